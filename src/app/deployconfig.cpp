@@ -1,0 +1,47 @@
+#include "app/deployconfig.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+QString DeployConfig::filePath()
+{
+    const QByteArray fromEnv = qgetenv("ZOVOZ_DEPLOY_CONFIG");
+    if (!fromEnv.isEmpty())
+        return QString::fromLocal8Bit(fromEnv);
+    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                    : QDir::currentPath();
+    return dir + QStringLiteral("/deploy.ini");
+}
+
+QVariant DeployConfig::value(const QString &key, const QVariant &defaultValue)
+{
+    const QString file = filePath();
+    if (!QFileInfo::exists(file))
+        return defaultValue;
+    QSettings settings(file, QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
+    return settings.value(key, defaultValue);
+}
+
+QString DeployConfig::text(const QString &key, const QString &defaultValue)
+{
+    const QString v = value(key).toString().trimmed();
+    return v.isEmpty() ? defaultValue : v;
+}
+
+int DeployConfig::integer(const QString &key, int defaultValue)
+{
+    bool ok = false;
+    const int v = value(key).toString().trimmed().toInt(&ok);
+    return ok ? v : defaultValue;
+}
+
+QString DeployConfig::path(const QString &key, const QString &defaultValue)
+{
+    const QString v = text(key, defaultValue);
+    if (v.isEmpty() || QDir::isAbsolutePath(v))
+        return v;
+    return QFileInfo(filePath()).absoluteDir().filePath(v);
+}

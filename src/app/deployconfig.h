@@ -1,0 +1,37 @@
+#pragma once
+// Values of the installation rather than of the user: server addresses, service
+// keys, the contact page, the launcher. Read from an INI file: the one named by
+// ZOVOZ_DEPLOY_CONFIG, else "deploy.ini" beside the executable. A missing file or
+// key means "not configured"; nothing here is compiled in. Secret values (the OCR
+// keys) must never be logged or shown.
+#include <QString>
+#include <QVariant>
+
+class DeployConfig
+{
+public:
+    // The file in force now (the environment is read on every call, so tests and
+    // the plug-in's host may switch it at run time).
+    static QString filePath();
+    // Raw access; relative file paths are not resolved here.
+    static QVariant value(const QString &key, const QVariant &defaultValue = QVariant());
+    static QString text(const QString &key, const QString &defaultValue = QString());
+    static int integer(const QString &key, int defaultValue);
+    // A path value resolved against the directory of the configuration file.
+    static QString path(const QString &key, const QString &defaultValue = QString());
+
+    static QString updateBaseUrl() { return text(QStringLiteral("Update/baseUrl")); }
+    static QString updateLauncher()
+    {
+        return text(QStringLiteral("Update/launcher"),
+                    QStringLiteral("/opt/apps/com.nuvik.zovoz/files/bin/RunNuvikZovoz"));
+    }
+    static QString updatePublicKeyPath() { return path(QStringLiteral("Update/publicKey")); }
+    static QString ocrBaseUrl() { return text(QStringLiteral("Ocr/baseUrl")); }
+    static QString ocrApiKey() { return text(QStringLiteral("Ocr/apiKey")); }
+    static QString ocrSecretKey() { return text(QStringLiteral("Ocr/secretKey")); }
+    static QString ocrEngine() { return text(QStringLiteral("Ocr/engine"), QStringLiteral("auto")); }
+    static int ocrTokenTimeoutMs() { return integer(QStringLiteral("Ocr/tokenTimeoutMs"), 15000); }
+    static int ocrRequestTimeoutMs() { return integer(QStringLiteral("Ocr/requestTimeoutMs"), 30000); }
+    static QString contactUrl() { return text(QStringLiteral("Contact/url")); }
+};

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test. Installs missing Debian packages first.
+#   ZOVOZ_BUILD_DIR   build folder (default: build)
+#   ZOVOZ_CMAKE_ARGS  extra CMake arguments (for example -DZOVOZ_SANITIZE=ON)
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh
+build=${ZOVOZ_BUILD_DIR:-build}
+jobs=$(nproc)
+# shellcheck disable=SC2086
+cmake -S . -B "$build" ${ZOVOZ_CMAKE_ARGS:-} >/dev/null
+cmake --build "$build" -j"$jobs"
+ctest --test-dir "$build" -j"$jobs" --output-on-failure --timeout 600
