@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# test-package.sh <build dir> <source dir>
+set -euo pipefail
+build=$1
+appid=com.nuvik.zovoz
+work=$(mktemp -d)
+pid=
+cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
+deb=$(ls "$work"/pkg/*.deb)
+[ "$(dpkg-deb -f "$deb" Package)" = "$appid" ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = "1.0.6.0" ] || fail "version"
+depends=$(dpkg-deb -f "$deb" Depends)
+for d in bash tar rsync psmisc xdg-utils coreutils libqt5widgets5 libopencv-videoio; do
+  grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
+done
+if command -v lintian >/dev/null; then
+  lintian --fail-on error --suppress-tags-from-file /dev/null "$deb" >"$work/lintian.log" 2>&1 \
+    || { cat "$work/lintian.log"; fail "lintian reports errors"; }
+fi
+
+root="$work/root"
+dpkg -x "$deb" "$root"
+app="$root/opt/apps/$appid"
+for f in files/bin/NuvikZovoz files/bin/RunNuvikZovoz files/bin/openXdgOpen.sh files/bin/deploy.ini \
+         info entries/applications/$appid.desktop; do
+  [ -e "$app/$f" ] || fail "missing $f"
+done
+[ -x "$app/files/bin/RunNuvikZovoz" ] && [ -x "$app/files/bin/openXdgOpen.sh" ] || fail "not executable"
+[ -e "$root/usr/share/applications/$appid.desktop" ] || fail "no desktop entry for plain Debian desktops"
+python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert d["appid"]=="com.nuvik.zovoz" and d["version"]=="1.0.6.0"' "$app/info" \
+  || fail "info file"
+grep -qx "Exec=/opt/apps/$appid/files/bin/RunNuvikZovoz" "$app/entries/applications/$appid.desktop" || fail "Exec line"
+grep -qx "Name=Nuvik展台" "$app/entries/applications/$appid.desktop" || fail "Name line"
+if grep -qvE '^\s*(;|#|\[|$)' "$app/files/bin/deploy.ini"; then fail "deploy.ini configures something"; fi
+if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$app/entries/applications/$appid.desktop"; fi
+
+# The folder opener gets the folder as one argument, blanks and all.
+mkdir -p "$work/stub"
+cat >"$work/stub/xdg-open" <<'STUB'
+#!/bin/sh
+printf '%s\n' "$#" "$1" >"$XDG_OPEN_RECORD"
+STUB
+chmod +x "$work/stub/xdg-open"
+folder="$work/Nuvik展台图片导出 2026 'a' \"b\""
+mkdir -p "$folder"
+XDG_OPEN_RECORD="$work/xdg-open.txt" PATH="$work/stub:$PATH" "$app/files/bin/openXdgOpen.sh" "$folder"
+for _ in $(seq 50); do [ -s "$work/xdg-open.txt" ] && break; sleep 0.1; done
+[ "$(sed -n 1p "$work/xdg-open.txt")" = "1" ] || fail "xdg-open got $(sed -n 1p "$work/xdg-open.txt") arguments"
+[ "$(sed -n 2p "$work/xdg-open.txt")" = "$folder" ] || fail "xdg-open got another path"
+
+# The installed launcher starts the program; its settings land in the user's data folder.
+printf '/dev/video10;USB Camera: Doc Stand;1bcf2289;1280x720\n' >"$work/cameras.txt"
+ZOVOZ_SIMULATED_CAMERAS="$work/cameras.txt" "$app/files/bin/RunNuvikZovoz" >"$work/program.log" 2>&1 &
+pid=$!
+settings="${XDG_DATA_HOME:-$HOME/.local/share}/Nuvik/NuvikZovoz/ZovozConfig.ini"
+for _ in $(seq 100); do [ -s "$settings" ] && break; sleep 0.1; done
+[ -s "$settings" ] || { cat "$work/program.log"; fail "no settings file at $settings"; }
+sleep 2
+kill -0 "$pid" 2>/dev/null || { cat "$work/program.log"; fail "program ended"; }
+xwininfo -root -tree | grep -q NuvikZovoz || xwininfo -root -tree | grep -q '"Form"' || { xwininfo -root -tree; fail "no program window"; }
+echo "1 passed, 0 failed"

@@ -1,0 +1,129 @@
+// The camera window as a plug-in of a whiteboard host, driven through the small
+// stand-in host and the simulated camera.
+#include "app/rivododeroridiv_interface.h"
+#include "whiteboardhost.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool hasPureRed(const QImage &image)
+{
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (image.pixel(x, y) == qRgb(255, 0, 0))
+                return true;
+    return false;
+}
+
+QImage grabLiveView(QWidget *camera)
+{
+    QWidget *view = camera->findChild<QWidget *>(QStringLiteral("label_display"));
+    return view ? view->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+} // namespace
+
+class TestPlugin : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        const QString cameras = m_dir.filePath(QStringLiteral("cameras.txt"));
+        QFile file(cameras);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("/dev/video10;USB Camera: Doc Stand;1bcf2289;1280x720\n");
+        file.close();
+        qputenv("ZOVOZ_SIMULATED_CAMERAS", cameras.toLocal8Bit());
+    }
+
+    void metadata()
+    {
+        QPluginLoader loader(QStringLiteral(ZOVOZ_PLUGIN_PATH));
+        const QJsonObject meta = loader.metaData();
+        QCOMPARE(meta.value(QStringLiteral("IID")).toString(),
+                 QStringLiteral("org.qt-project.Qt.QGenericPluginFactoryInterface"));
+        QCOMPARE(meta.value(QStringLiteral("className")).toString(), QStringLiteral("RivododeroRidiv"));
+        const QJsonObject data = meta.value(QStringLiteral("MetaData")).toObject();
+        QCOMPARE(data.keys(), QStringList{QStringLiteral("Keys")});
+        QVERIFY(data.value(QStringLiteral("Keys")).isArray());
+        QVERIFY(data.value(QStringLiteral("Keys")).toArray().isEmpty());
+    }
+
+    void castsToTheInterface()
+    {
+        QPluginLoader loader(QStringLiteral(ZOVOZ_PLUGIN_PATH));
+        QObject *instance = loader.instance();
+        QVERIFY2(instance, qPrintable(loader.errorString()));
+        QVERIFY(qobject_cast<RivododeroRidiv_Interface *>(instance));
+        QVERIFY(instance->qt_metacast("RivododeroRidiv.Plugin.Interface"));
+        // Before create() there is no window to show; nothing may happen.
+        qobject_cast<RivododeroRidiv_Interface *>(instance)->showWidget();
+    }
+
+    void embeddedLeaveAndShowAgain()
+    {
+        WhiteboardHost host;
+        QString error;
+        QVERIFY2(host.loadPlugin(QStringLiteral(ZOVOZ_PLUGIN_PATH), &error), qPrintable(error));
+        host.resize(1280, 800);
+        host.show();
+        QWidget *camera = host.cameraWindow();
+        QVERIFY(camera);
+
+        QWidget *left = camera->findChild<QWidget *>(QStringLiteral("toolbarLeft"));
+        QVERIFY(left);
+        QCOMPARE(left->width(), 66);
+
+        host.showCamera();
+        QTRY_VERIFY_WITH_TIMEOUT(hasPureRed(grabLiveView(camera)), 10000);
+
+        // The settings follow the host's application name.
+        const QString settings = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/Nuvik/") + QCoreApplication::applicationName() + QStringLiteral("/ZovozConfig.ini");
+        QVERIFY2(QFile::exists(settings), qPrintable(settings));
+
+        QObject *menu = camera->findChild<QObject *>(QStringLiteral("menuMain"));
+        QVERIFY(menu);
+        QVERIFY(QMetaObject::invokeMethod(menu, "exitApplication"));
+        QTRY_COMPARE(host.cameraHiddenCount(), 1);
+        QVERIFY(!camera->isVisible());
+
+        // Same camera still attached, nothing plugged: showing again opens it again.
+        host.showCamera();
+        QVERIFY(camera->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(hasPureRed(grabLiveView(camera)), 10000);
+        QVERIFY(QMetaObject::invokeMethod(menu, "exitApplication"));
+        QTRY_COMPARE(host.cameraHiddenCount(), 2);
+    }
+
+    void slotThatDoesNotExist()
+    {
+        QPluginLoader loader(QStringLiteral(ZOVOZ_PLUGIN_PATH));
+        auto *plugin = qobject_cast<RivododeroRidiv_Interface *>(loader.instance());
+        QVERIFY(plugin);
+        QWidget container;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("QObject::connect: .*")));
+        QWidget *camera = plugin->create(&container, QStringLiteral("1noSuchSlot()"));
+        QVERIFY(camera);
+        container.show();
+        plugin->showWidget();
+        QObject *menu = camera->findChild<QObject *>(QStringLiteral("menuMain"));
+        QVERIFY(menu);
+        QVERIFY(QMetaObject::invokeMethod(menu, "exitApplication"));
+        QCoreApplication::processEvents();
+        QVERIFY(camera->isVisible()); // nobody hid it: the host was not told
+    }
+};
+
+QTEST_MAIN(TestPlugin)
+#include "tst_plugin.moc"
