@@ -18,7 +18,7 @@ for d in bash tar rsync psmisc xdg-utils coreutils libqt5widgets5 libopencv-vide
   grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 if command -v lintian >/dev/null; then
-  lintian --fail-on error --suppress-tags-from-file /dev/null "$deb" >"$work/lintian.log" 2>&1 \
+  lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 \
     || { cat "$work/lintian.log"; fail "lintian reports errors"; }
 fi
 
@@ -62,4 +62,3 @@ for _ in $(seq 100); do [ -s "$settings" ] && break; sleep 0.1; done
 sleep 2
 kill -0 "$pid" 2>/dev/null || { cat "$work/program.log"; fail "program ended"; }
 xwininfo -root -tree | grep -q NuvikZovoz || xwininfo -root -tree | grep -q '"Form"' || { xwininfo -root -tree; fail "no program window"; }
-echo "1 passed, 0 failed"
