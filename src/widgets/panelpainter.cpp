@@ -36,9 +36,9 @@ void paintShadowedPanel(QPainter &painter, const QSize &size, const ShadowOption
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // Blended, not copied: a child widget shares its window's opaque backing store,
+    // where copied transparency would show as black corners around the panel.
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (int i = 0; i < o.border; ++i) {
         if (i > 2 && o.skipRingsBeyondThird)
             break;
