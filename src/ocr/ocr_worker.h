@@ -1,0 +1,64 @@
+#pragma once
+// One text recognition run on a worker thread: the cloud service (a token request,
+// then the recognition request) and/or the local engine, as the deployment
+// settings choose. The owner sets the picture before the thread starts and reads
+// the result list after it has finished.
+#include "ocr/ocrserviceconfig.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPixmap>
+#include <QStringList>
+
+#include <string>
+
+class OCR_Worker : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Answer { None, Cloud, Local };
+
+    OCR_Worker();
+
+    // GUI thread, before the run: the picture is also kept as an image so that the
+    // worker thread never touches a pixmap.
+    void setPixmap(const QPixmap &pixmap);
+    QPixmap pixmap() const { return m_pixmap; }
+    QStringList resultList() const { return m_resultList; }
+    void clearResultList() { m_resultList.clear(); }
+
+    // Read from the deployment settings at construction; tests may replace it.
+    void setServiceConfig(const OcrServiceConfig &config) { m_config = config; }
+    const OcrServiceConfig &serviceConfig() const { return m_config; }
+
+    // Which engine produced the last run's outcome (None: no engine answered).
+    Answer lastAnswer() const { return m_lastAnswer; }
+
+    // Token request; empty on any failure, including the time limit.
+    std::string getAccessToken();
+    // Recognition request; false on success with the reply body in result, true when
+    // the transfer could not be made (result unchanged).
+    bool generalBasic(std::string &result, const std::string &accessToken);
+
+    // The "image" field: the picture as JPEG, base64 with padding, no line breaks.
+    static QByteArray encodePicture(const QImage &image);
+
+public slots:
+    void startWorker();
+
+signals:
+    void workFinished(int code);
+
+private:
+    enum class CloudOutcome { Answered, Failed };
+
+    CloudOutcome runCloud();
+    bool runLocal();
+    static size_t callback(void *data, size_t size, size_t count, void *user);
+
+    QStringList m_resultList;
+    QPixmap m_pixmap;
+    QImage m_image;
+    OcrServiceConfig m_config;
+    Answer m_lastAnswer = Answer::None;
+};

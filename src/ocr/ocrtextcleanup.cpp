@@ -1,0 +1,43 @@
+#include "ocr/ocrtextcleanup.h"
+
+#include <QVector>
+
+bool OcrTextCleanup::isCjk(uint c)
+{
+    return (c >= 0x2E80 && c <= 0x2FDF)     // radicals
+           || (c >= 0x3000 && c <= 0x303F)  // CJK punctuation
+           || (c >= 0x3040 && c <= 0x30FF)  // kana
+           || (c >= 0x3400 && c <= 0x4DBF)  // extension A
+           || (c >= 0x4E00 && c <= 0x9FFF)  // unified ideographs
+           || (c >= 0xAC00 && c <= 0xD7AF)  // hangul
+           || (c >= 0xF900 && c <= 0xFAFF)  // compatibility ideographs
+           || (c >= 0xFE30 && c <= 0xFE4F)  // compatibility forms
+           || (c >= 0xFF00 && c <= 0xFFEF)  // full-width forms
+           || (c >= 0x20000 && c <= 0x2FA1F) // supplementary ideographs
+           || c == 0x201C || c == 0x201D || c == 0x2018 || c == 0x2019 || c == 0x2026
+           || c == 0x2014;
+}
+
+QString OcrTextCleanup::removeCjkBlanks(const QString &line)
+{
+    const QVector<uint> in = line.simplified().toUcs4();
+    QVector<uint> out;
+    out.reserve(in.size());
+    for (int i = 0; i < in.size(); ++i) {
+        if (in[i] == ' ' && i > 0 && i + 1 < in.size() && isCjk(in[i - 1]) && isCjk(in[i + 1]))
+            continue;
+        out.append(in[i]);
+    }
+    return QString::fromUcs4(out.constData(), out.size());
+}
+
+QStringList OcrTextCleanup::cleanLines(const QStringList &lines)
+{
+    QStringList cleaned;
+    for (const QString &line : lines) {
+        const QString text = removeCjkBlanks(line);
+        if (!text.isEmpty())
+            cleaned.append(text);
+    }
+    return cleaned;
+}
