@@ -1,18 +1,309 @@
 #include "update/getupdatezip.h"
 
-GetUpdateZip::GetUpdateZip(const QString &title, const QString &downloadAddress, QWidget *parent)
-    : QWidget(parent), m_downloadAddress(downloadAddress)
+#include "app/deployconfig.h"
+#include "app/logging.h"
+#include "app/publicfunction.h"
+#include "update/installcommand.h"
+#include "update/signatureverifier.h"
+#include "update/updateprogress.h"
+#include "ui_getupdatezip.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QSslSocket>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// The detached installer is reparented, so its end is seen through /proc: gone, or
+// a zombie its new parent has not reaped yet.
+bool processRunning(qint64 pid)
 {
-    setWindowTitle(title);
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() && line.at(close + 2) != 'Z';
+}
+
+void setPixelFont(QWidget *widget, int pixelSize, int weight = -1)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize);
+    if (weight >= 0)
+        font.setWeight(weight);
+    widget->setFont(font);
+}
+
+} // namespace
+
+GetUpdateZip::GetUpdateZip(const QString &title, const QString &downloadAddress, QWidget *parent)
+    : QWidget(parent), ui(new Ui::GetUpdateZip), m_downloadAddress(downloadAddress)
+{
+    ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    ui->label_version->setText(title);
+    initWidget();
+    resizeWidget();
+}
+
+GetUpdateZip::~GetUpdateZip()
+{
+    delete ui;
+}
+
+void GetUpdateZip::initWidget()
+{
+    ui->label_slider->hide();
+    ui->label_downloadTip->hide();
+    ui->label_progress->hide();
+    ui->label_finishTip->hide();
+    ui->pushButton_restart->hide();
+    connect(ui->pushButton_cancel, &QPushButton::clicked, this, &GetUpdateZip::onBtnCancelClicked);
+    connect(ui->pushButton_update, &QPushButton::clicked, this, &GetUpdateZip::onBtnUpdateClicked);
+    connect(ui->pushButton_restart, &QPushButton::clicked, &m_loop, &QEventLoop::quit);
+}
+
+void GetUpdateZip::resizeWidget()
+{
+    setFixedSize(S(584), S(473));
+    ui->verticalLayout->setContentsMargins(0, S(65), 0, S(30));
+    ui->verticalLayout->setSpacing(S(10));
+    ui->horizontalLayout->setContentsMargins(S(20), S(16), S(16), 0);
+    ui->horizontalLayout->setSpacing(S(16));
+    ui->horizontalLayout_2->setContentsMargins(S(40), S(37), 0, 0);
+    ui->horizontalLayout_3->setSpacing(S(20));
+    if (!ui->pushButton_restart->isVisible())
+        ui->horizontalLayout_4->setContentsMargins(0, 0, 0, S(12));
+    ui->label_logo->setFixedSize(S(32), S(32));
+    ui->label_slider->setFixedSize(S(424), S(14));
+    const QString buttonStyle =
+        QStringLiteral("QPushButton{ background: rgb(20,134,250); color: white; border-radius: %1px;}")
+            .arg(S(4));
+    for (QPushButton *button : {static_cast<QPushButton *>(ui->pushButton_update),
+                                static_cast<QPushButton *>(ui->pushButton_cancel),
+                                static_cast<QPushButton *>(ui->pushButton_restart)}) {
+        button->setFixedSize(S(96), S(38));
+        setPixelFont(button, S(14));
+        button->setStyleSheet(buttonStyle);
+    }
+    setPixelFont(ui->label_appName, S(16));
+    setPixelFont(ui->label_version, S(32), 75);
+    setPixelFont(ui->label_downloadTip, S(14));
+    setPixelFont(ui->label_progress, S(22));
+    setPixelFont(ui->label_finishTip, S(18));
+}
+
+void GetUpdateZip::show()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect geometry = screen->geometry();
+        move((geometry.width() - width()) / 2, (geometry.height() - height()) / 2);
+    }
+    QWidget::show();
 }
 
 int GetUpdateZip::exec()
 {
     m_result = 0;
+    m_loop.exec();
     return m_result;
+}
+
+QString GetUpdateZip::programDirectory() const
+{
+    return m_programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : m_programDirectory;
+}
+
+void GetUpdateZip::showDownloading()
+{
+    ui->pushButton_update->hide();
+    ui->pushButton_cancel->hide();
+    ui->label_slider->show();
+    ui->label_downloadTip->show();
+    ui->label_progress->show();
 }
 
 void GetUpdateZip::installAuto()
 {
+    showDownloading();
+    QTimer::singleShot(1000, this, &GetUpdateZip::onBtnUpdateClicked);
+}
+
+void GetUpdateZip::onBtnUpdateClicked()
+{
+    // One attempt per dialog; a closed dialog no longer installs anything.
+    if (m_started || m_closed)
+        return;
+    m_started = true;
+    showDownloading();
+    m_archivePath = InstallCommand::archivePath(programDirectory(), QDateTime::currentDateTime());
+    m_complete = false;
+    downloadFile();
+    if (m_complete && !m_closed && verifyArchive() && !m_closed && startInstall()) {
+        m_result = 1;
+        return;
+    }
+    // Whatever is left of a failed or refused download is of no use to anyone.
+    QFile::remove(m_archivePath);
+    showFailure();
+}
+
+void GetUpdateZip::onBtnCancelClicked()
+{
+    m_loop.quit();
+}
+
+void GetUpdateZip::showFailure()
+{
+    ui->label_finishTip->setText(QStringLiteral("下载失败"));
+    ui->label_finishTip->setStyleSheet(QStringLiteral("QLabel{color:red;}"));
+    ui->pushButton_restart->setText(QStringLiteral("确定"));
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        timer->stop();
+        timer->deleteLater();
+        ui->label_slider->hide();
+        ui->label_downloadTip->hide();
+        ui->label_progress->hide();
+        ui->label_finishTip->show();
+        ui->pushButton_restart->show();
+        ui->horizontalLayout_4->setContentsMargins(0, 0, 0, S(12));
+    });
+    timer->start(200);
+}
+
+void GetUpdateZip::downloadFile()
+{
+    QEventLoop loop;
+    auto manager = std::make_unique<QNetworkAccessManager>();
+    connect(manager.get(), &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
+    connect(this, &GetUpdateZip::windowClosed, &loop, &QEventLoop::quit);
+    m_reply = manager->get(QNetworkRequest(QUrl(m_downloadAddress)));
+    qDebug() << "support openssl:" << QSslSocket::supportsSsl();
+    connect(m_reply, &QNetworkReply::readyRead, this, &GetUpdateZip::readReplyData,
+            Qt::DirectConnection);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &GetUpdateZip::onDownloadProgress,
+            Qt::DirectConnection);
+    if (!m_closed)
+        loop.exec();
+    m_reply->disconnect(this);
+    m_reply->abort();
+    m_reply = nullptr;
+}
+
+void GetUpdateZip::readReplyData()
+{
+    if (!m_reply)
+        return;
+    const QByteArray data = m_reply->readAll();
+    QFile file(m_archivePath);
+    if (file.open(QIODevice::ReadWrite | QIODevice::Append))
+        file.write(data);
+    file.close();
+}
+
+void GetUpdateZip::onDownloadProgress(qlonglong bytesReceived, qlonglong bytesTotal)
+{
+    if (UpdateProgress::isComplete(bytesReceived, bytesTotal))
+        m_complete = true;
+    ui->label_slider->mSizeChanged(bytesReceived, bytesTotal);
+    const QString percent = UpdateProgress::percentText(bytesReceived, bytesTotal);
+    if (!percent.isEmpty())
+        ui->label_progress->setText(percent);
+}
+
+// The detached signature lives beside the archive, under the same address plus ".sig".
+QByteArray GetUpdateZip::downloadSignature()
+{
+    QEventLoop loop;
+    auto manager = std::make_unique<QNetworkAccessManager>();
+    connect(manager.get(), &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
+    connect(this, &GetUpdateZip::windowClosed, &loop, &QEventLoop::quit);
+    QNetworkReply *reply = manager->get(QNetworkRequest(QUrl(m_downloadAddress + QStringLiteral(".sig"))));
+    QByteArray signature;
+    bool tooLarge = false;
+    connect(reply, &QNetworkReply::readyRead, this, [&] {
+        signature += reply->read(kMaxSignatureBytes + 1 - signature.size());
+        if (signature.size() > kMaxSignatureBytes) {
+            tooLarge = true;
+            loop.quit();
+        }
+    });
+    if (!m_closed)
+        loop.exec();
+    const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError && !tooLarge;
+    if (ok)
+        signature += reply->readAll();
+    reply->disconnect(this);
+    reply->abort();
+    return ok ? signature : QByteArray();
+}
+
+bool GetUpdateZip::verifyArchive()
+{
+    const QByteArray signature = downloadSignature();
+    const auto result = SignatureVerifier::verifyFile(m_archivePath, signature,
+                                                      DeployConfig::updatePublicKeyPath());
+    if (result != SignatureVerifier::Result::Valid) {
+        qCWarning(lcUpdate) << "update refused:" << SignatureVerifier::describe(result);
+        return false;
+    }
+    return true;
+}
+
+bool GetUpdateZip::startInstall()
+{
+    qint64 pid = 0;
+    const QStringList arguments = InstallCommand::bashArguments(
+        programDirectory(), m_archivePath, DeployConfig::updateLauncher());
+    if (!QProcess::startDetached(QStringLiteral("bash"), arguments, QString(), &pid)) {
+        qCWarning(lcUpdate) << "update: the install command could not be started";
+        return false;
+    }
+    watchInstaller(pid);
+    return true;
+}
+
+// The install command normally ends this process. Should it finish while we still
+// run (this process was not among those it stopped), the install is over all the
+// same: leave the dialog so that start-up starts the new version.
+void GetUpdateZip::watchInstaller(qint64 pid)
+{
+    m_installerWatch = new QTimer(this);
+    connect(m_installerWatch, &QTimer::timeout, this, [this, pid] {
+        if (processRunning(pid))
+            return;
+        m_installerWatch->stop();
+        m_loop.quit();
+    });
+    m_installerWatch->start(200);
+}
+
+void GetUpdateZip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawPixmap(rect(), QPixmap(QStringLiteral(":/images/bf@2x.png")));
+}
+
+void GetUpdateZip::closeEvent(QCloseEvent *event)
+{
+    m_closed = true;
+    if (m_loop.isRunning())
+        m_loop.quit();
+    emit windowClosed();
+    QWidget::closeEvent(event);
 }

@@ -1,0 +1,20 @@
+#pragma once
+// The widget-free half of the update check: the request address, the reading of
+// the server's reply and the decision whether it offers something newer.
+#include "update/checkupdatedata.h"
+#include "update/versionreply.h"
+
+#include <QByteArray>
+#include <QString>
+
+class UpdateCheck
+{
+public:
+    static constexpr int kCurrentVersionCode = 100006;
+
+    static QString versionRequestAddress(const QString &baseUrl);
+    // Reads a reply body; a body that is not a JSON object leaves the state at -1.
+    static VersionReply parseReply(const QByteArray &body);
+    // True when the reply offers a version code above ours; fills *offer then.
+    static bool offersNewerVersion(const VersionReply &reply, CheckUpdateData *offer);
+};
