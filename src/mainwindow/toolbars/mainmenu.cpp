@@ -1,0 +1,146 @@
+#include "mainwindow/toolbars/mainmenu.h"
+
+#include "ui_mainmenu.h"
+
+#include "app/globals.h"
+#include "app/publicfunction.h"
+#include "widgets/panelpainter.h"
+
+#include <QPainter>
+
+namespace {
+int BORDER = 3;
+const QColor kTextColour(68, 68, 68);
+const QColor kHoverColour(238, 238, 238);
+const QColor kAccent(20, 134, 250);
+const QColor kDisabledText(136, 136, 136);
+const char *const kDevicesIcon = "://images/shebei@2x.png";
+const char *const kResolutionIcon = "://images/fenbianlv@2x.png";
+} // namespace
+
+MainMenu::MainMenu(QWidget *parent)
+    : QWidget(parent)
+    , m_ui(new Ui::MainMenu)
+{
+    m_ui->setupUi(this);
+    initWidget();
+    resize();
+    setDeviceBtnEnabled(false);
+    setResolutionBtnEnabled(false);
+}
+
+MainMenu::~MainMenu()
+{
+    delete m_ui;
+}
+
+void MainMenu::initWidget()
+{
+    setLayout(m_ui->verticalLayout);
+    m_ui->verticalLayoutWidget->hide();
+
+    m_ui->pDevices->mSetText(tr("设备列表"), kTextColour, Qt::white);
+    m_ui->pDevices->mSetIcon(QPixmap(QString::fromLatin1(kDevicesIcon)),
+                             QPixmap(QStringLiteral("://images/shebei2@2x.png")));
+    m_ui->pDevices->mSetColor(Qt::transparent, kHoverColour, kAccent);
+
+    m_ui->pResolution->mSetText(tr("分辨率"), kTextColour, Qt::white);
+    m_ui->pResolution->mSetIcon(QPixmap(QString::fromLatin1(kResolutionIcon)),
+                                QPixmap(QStringLiteral("://images/fenbianlv2@2x.png")));
+    m_ui->pResolution->mSetColor(Qt::transparent, kHoverColour, kAccent);
+
+    m_ui->pAbout->mSetText(tr("关于我们"), kTextColour, QColor());
+    m_ui->pAbout->mSetIcon(QPixmap(QStringLiteral("://images/guanyu@2x.png")));
+    m_ui->pAbout->mSetColor(Qt::transparent, kHoverColour, QColor());
+
+    // The host decides before the window is built whether this quits or goes back.
+    m_ui->pExit->mSetText(e_EmbeddedToWhiteBoard ? tr("返回白板") : tr("退出展台"), kTextColour, QColor());
+    m_ui->pExit->mSetIcon(QPixmap(QStringLiteral("://images/tuichu@2x.png")));
+    m_ui->pExit->mSetColor(Qt::transparent, kHoverColour, QColor());
+
+    connect(m_ui->pDevices, &QPushButton::toggled, this, &MainMenu::onDevicesBtnToggled);
+    connect(m_ui->pResolution, &QPushButton::toggled, this, &MainMenu::onResolutionBtnToggled);
+    connect(m_ui->pAbout, &QPushButton::clicked, this, &MainMenu::showAbout);
+    connect(m_ui->pExit, &QPushButton::clicked, this, &MainMenu::exitApplication);
+}
+
+QSize MainMenu::sizeFor(int s)
+{
+    const int border = 3 * s;
+    return QSize(166 * s + 2 * border, 3 * 2 * s + 4 * 50 * s + 2 * 4 * s + 2 * border);
+}
+
+void MainMenu::resize()
+{
+    BORDER = S(3);
+    m_ui->verticalLayout->setContentsMargins(0, S(4) + BORDER, 0, S(4) + BORDER);
+    m_ui->verticalLayout->setSpacing(S(2));
+    const int devicesMargin = m_ui->pDevices->isChecked() ? 0 : BORDER;
+    const int resolutionMargin = m_ui->pResolution->isChecked() ? 0 : BORDER;
+    m_ui->horizontalLayout->setContentsMargins(devicesMargin, 0, devicesMargin, 0);
+    m_ui->horizontalLayout_2->setContentsMargins(resolutionMargin, 0, resolutionMargin, 0);
+    m_ui->horizontalLayout_3->setContentsMargins(BORDER, 0, BORDER, 0);
+    m_ui->horizontalLayout_4->setContentsMargins(BORDER, 0, BORDER, 0);
+
+    QFont font = this->font();
+    font.setPixelSize(S(16));
+    for (CustomPushButton_3 *button : {m_ui->pDevices, m_ui->pResolution, m_ui->pAbout, m_ui->pExit}) {
+        button->setFixedHeight(S(50));
+        button->mSetIconSize(QSize(S(32), S(32)));
+        button->mSetFont(font);
+        button->mSetTextSize(QSize(S(80), S(30)));
+    }
+    setFixedSize(sizeFor(int(PublicFunction::getScaling())));
+}
+
+int MainMenu::getBorder() const
+{
+    return BORDER;
+}
+
+void MainMenu::onDevicesBtnToggled(bool checked)
+{
+    if (checked && m_ui->pResolution->isChecked())
+        m_ui->pResolution->setChecked(false);
+    const int margin = checked ? 0 : BORDER;
+    m_ui->horizontalLayout->setContentsMargins(margin, 0, margin, 0);
+    emit showDeviceListMenu(checked);
+}
+
+void MainMenu::onResolutionBtnToggled(bool checked)
+{
+    if (checked && m_ui->pDevices->isChecked())
+        m_ui->pDevices->setChecked(false);
+    const int margin = checked ? 0 : BORDER;
+    m_ui->horizontalLayout_2->setContentsMargins(margin, 0, margin, 0);
+    emit showResolutionListMenu(checked);
+}
+
+void MainMenu::hide()
+{
+    if (m_ui->pResolution->isChecked())
+        m_ui->pResolution->setChecked(false);
+    else if (m_ui->pDevices->isChecked())
+        m_ui->pDevices->setChecked(false);
+    QWidget::hide();
+    emit widgetHide();
+}
+
+void MainMenu::setDeviceBtnEnabled(bool enabled)
+{
+    m_ui->pDevices->mSetEnabled(enabled, QPixmap(QString::fromLatin1(kDevicesIcon)), kDisabledText);
+}
+
+void MainMenu::setResolutionBtnEnabled(bool enabled)
+{
+    m_ui->pResolution->mSetEnabled(enabled, QPixmap(QString::fromLatin1(kResolutionIcon)), kDisabledText);
+}
+
+void MainMenu::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    PanelPainter::ShadowOptions options;
+    options.border = BORDER;
+    options.radius = PanelPainter::scaledRadius(4);
+    PanelPainter::paintShadowedPanel(painter, size(), options);
+}

@@ -1,0 +1,129 @@
+#include "mainwindow/toolbars/maintoolbar_midright.h"
+
+#include "ui_maintoolbar_midright.h"
+
+#include "app/publicfunction.h"
+#include "mainwindow/toolbars/controlmenu.h"
+#include "widgets/panelpainter.h"
+
+#include <QPainter>
+
+namespace {
+int BORDER = 3;
+constexpr int kButtonWidth = 70;
+constexpr int kSpacing = 10;
+constexpr int kSideMargin = 12;
+constexpr int kTopMargin = 5;
+const QColor kHoverColour(238, 238, 238);
+const QColor kTextColour(102, 102, 102);
+const QColor kAccent(20, 134, 250);
+const QColor kDisabledText(136, 136, 136);
+} // namespace
+
+MainToolBar_MidRight::MainToolBar_MidRight(QWidget *parent)
+    : QWidget(parent)
+    , m_ui(new Ui::MainToolBar_MidRight)
+{
+    m_ui->setupUi(this);
+    initWidget();
+    resize();
+    setEnabled(false);
+}
+
+MainToolBar_MidRight::~MainToolBar_MidRight()
+{
+    delete m_ui;
+}
+
+static void setUpButton(CustomPushButton_1 *button, const char *icon, const QString &text,
+                        const QColor &checkedBackground)
+{
+    button->mSetIcon(QPixmap(QString::fromLatin1(icon)), QPixmap(), QPixmap());
+    button->mSetText(text, kTextColour, kAccent);
+    button->mSetColor(kHoverColour, QColor(), checkedBackground);
+}
+
+void MainToolBar_MidRight::initWidget()
+{
+    setUpButton(m_ui->pScreenShots, "://images/jietu@2x.png", tr("截图"), QColor());
+    setUpButton(m_ui->pOCR, "://images/wenzishibie@2x.png", tr("文字识别"), QColor());
+    setUpButton(m_ui->pTackPhoto, "://images/paizhao@2x.png", tr("拍照"), QColor());
+    setUpButton(m_ui->pControl, "://images/gengduo_1@2x.png", tr("画面控制"), kHoverColour);
+
+    connect(m_ui->pScreenShots, &QPushButton::clicked, this, &MainToolBar_MidRight::action_screenshots);
+    connect(m_ui->pOCR, &QPushButton::clicked, this, &MainToolBar_MidRight::action_ocr);
+    connect(m_ui->pTackPhoto, &QPushButton::clicked, this, &MainToolBar_MidRight::action_tackphoto);
+    connect(m_ui->pControl, &QPushButton::clicked, this, &MainToolBar_MidRight::showControlMenu);
+}
+
+QSize MainToolBar_MidRight::sizeFor(int s)
+{
+    const int border = 3 * s;
+    return QSize(3 * kButtonWidth * s + 2 * kSpacing * s + 2 * (kSideMargin * s + border),
+                 kButtonWidth * s + 2 * (kTopMargin * s + border));
+}
+
+void MainToolBar_MidRight::resize()
+{
+    BORDER = S(3);
+    m_ui->horizontalLayout->setContentsMargins(S(kSideMargin) + BORDER, S(kTopMargin) + BORDER,
+                                               S(kSideMargin) + BORDER, S(kTopMargin) + BORDER);
+    m_ui->horizontalLayout->setSpacing(S(kSpacing));
+    QFont font = this->font();
+    font.setPixelSize(S(14));
+    for (CustomPushButton_1 *button : {m_ui->pOCR, m_ui->pTackPhoto, m_ui->pControl}) {
+        button->mSetIconSize(QSize(S(50), S(50)));
+        button->setFixedWidth(S(kButtonWidth));
+        button->mSetRadius(S(4));
+        button->mSetFont(font);
+    }
+    m_ui->pScreenShots->setFixedSize(0, 0);
+    m_ui->pScreenShots->hide();
+    setFixedSize(sizeFor(int(PublicFunction::getScaling())));
+}
+
+int MainToolBar_MidRight::getBorder() const
+{
+    return BORDER;
+}
+
+void MainToolBar_MidRight::setEnabled(bool enabled)
+{
+    m_ui->pTackPhoto->mSetEnabled(enabled, kDisabledText);
+}
+
+QPoint MainToolBar_MidRight::controlMenuPosition(const QPoint &toolbarPos, int buttonX, int buttonWidth,
+                                                 const QSize &menuSize, int s)
+{
+    return QPoint(toolbarPos.x() + buttonX + buttonWidth / 2 - menuSize.width() / 2,
+                  toolbarPos.y() - menuSize.height() - 16 * s);
+}
+
+void MainToolBar_MidRight::showControlMenu()
+{
+    auto *menu = new ControlMenu(parentWidget());
+    connect(menu, &ControlMenu::leftRotate, this, &MainToolBar_MidRight::leftRotate);
+    connect(menu, &ControlMenu::rightRotate, this, &MainToolBar_MidRight::rightRotate);
+    connect(menu, &ControlMenu::zoomIn, this, &MainToolBar_MidRight::zoomIn);
+    connect(menu, &ControlMenu::zoomOut, this, &MainToolBar_MidRight::zoomOut);
+    connect(menu, &ControlMenu::restoreRotate, this, &MainToolBar_MidRight::restoreRotate);
+    connect(menu, &ControlMenu::restoreScale, this, &MainToolBar_MidRight::restoreScale);
+    menu->resize();
+    const QPoint inParent = controlMenuPosition(pos(), m_ui->pControl->x(), m_ui->pControl->width(),
+                                                menu->size(), int(PublicFunction::getScaling()));
+    // A pop-up is placed in screen coordinates; the parent normally fills the screen,
+    // so this only matters when it does not.
+    menu->move(parentWidget() ? parentWidget()->mapToGlobal(inParent) : inParent);
+    menu->show();
+    menu->raise();
+}
+
+void MainToolBar_MidRight::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    PanelPainter::ShadowOptions options;
+    options.border = BORDER;
+    options.radius = PanelPainter::scaledRadius(12);
+    options.skipRingsBeyondThird = true;
+    PanelPainter::paintShadowedPanel(painter, size(), options);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Floating toolbar over the live picture: text recognition, photo and picture
+// control. The picture control button opens a fresh ControlMenu each time; its
+// commands are relayed as this toolbar's signals.
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+
+namespace Ui {
+class MainToolBar_MidRight;
+}
+
+class MainToolBar_MidRight : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MainToolBar_MidRight(QWidget *parent = nullptr);
+    ~MainToolBar_MidRight() override;
+
+    void resize();
+    int getBorder() const;
+    // Enables or greys out the photo button alone; the other buttons stay usable.
+    void setEnabled(bool enabled);
+
+    static QSize sizeFor(int scale);
+    // Top-left of the control menu, in the toolbar's parent's coordinates: centred
+    // over the control button and 16S above the toolbar.
+    static QPoint controlMenuPosition(const QPoint &toolbarPos, int buttonX, int buttonWidth,
+                                      const QSize &menuSize, int scale);
+
+signals:
+    void action_screenshots();
+    void action_ocr();
+    void action_tackphoto();
+    void leftRotate();
+    void rightRotate();
+    void zoomIn();
+    void zoomOut();
+    void restoreRotate();
+    void restoreScale();
+
+private slots:
+    void showControlMenu();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void initWidget();
+
+    Ui::MainToolBar_MidRight *m_ui = nullptr;
+};
