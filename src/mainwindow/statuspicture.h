@@ -1,0 +1,27 @@
+#pragma once
+// The pictures shown in place of a camera picture: the empty camera stand with one
+// grey line of text under it, centred on the window's dark background.
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+class StatusPicture
+{
+public:
+    static QColor background() { return QColor(20, 20, 22); }
+    static QColor textColor() { return QColor(102, 102, 102); }
+    static QString standImagePath() { return QStringLiteral("://images/kongtai@2x.png"); }
+
+    // Paints into target: the picture (when it has a size and is not null) and the
+    // text (when it has a size and is not empty), together centred vertically.
+    static void paint(QPixmap *target, const QColor &background, const QPixmap &picture, const QSize &pictureSize,
+                      const QString &text, const QSize &textSize, const QFont &font);
+    // The standard status picture of the given size: stand 68 x 82, text box
+    // 200 x 30, font pixel size 20, all times the scale factor.
+    static QPixmap make(const QSize &size, const QString &text, double scale);
+    // The prompt of an empty comparison pane: text only, font pixel size 50S, the
+    // text box as large as the pane.
+    static QPixmap makeTextOnly(const QSize &size, const QString &text, double scale);
+};
