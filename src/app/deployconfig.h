@@ -34,4 +34,8 @@ public:
     static int ocrTokenTimeoutMs() { return integer(QStringLiteral("Ocr/tokenTimeoutMs"), 15000); }
     static int ocrRequestTimeoutMs() { return integer(QStringLiteral("Ocr/requestTimeoutMs"), 30000); }
     static QString contactUrl() { return text(QStringLiteral("Contact/url")); }
+    // The maker's facts shown in the about box; empty when not configured.
+    static QString aboutAddress() { return text(QStringLiteral("About/address")); }
+    static QString aboutTelephone() { return text(QStringLiteral("About/telephone")); }
+    static QString aboutWebsite() { return text(QStringLiteral("About/website")); }
 };

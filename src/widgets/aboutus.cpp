@@ -1,0 +1,55 @@
+#include "widgets/aboutus.h"
+
+#include "widgets/msgwidget.h"
+
+#include <QHBoxLayout>
+
+AboutUs::AboutUs(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void AboutUs::setMsgWidget(MsgWidget *panel)
+{
+    m_msgWidget = panel;
+}
+
+MsgWidget *AboutUs::msgWidget() const
+{
+    // A panel built as the overlay's child without setMsgWidget() is found anyway.
+    if (m_msgWidget)
+        return m_msgWidget;
+    return findChild<MsgWidget *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QPoint AboutUs::centredPosition(const QSize &overlay, const QSize &panel)
+{
+    return QPoint((overlay.width() - panel.width()) / 2, (overlay.height() - panel.height()) / 2);
+}
+
+void AboutUs::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (MsgWidget *panel = msgWidget())
+        panel->move(centredPosition(size(), panel->size()));
+}
+
+AboutUs *AboutUs::showOver(QWidget *window, const QString &background)
+{
+    auto *overlay = new AboutUs(window);
+    auto *layout = new QHBoxLayout(overlay);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *panel = new MsgWidget(overlay);
+    overlay->setMsgWidget(panel);
+    panel->initWidget();
+    panel->resize();
+    panel->setBackground(background);
+    panel->update();
+    connect(panel, &MsgWidget::closed, overlay, &QObject::deleteLater);
+    overlay->setGeometry(window ? window->rect() : QRect());
+    overlay->raise();
+    overlay->show();
+    overlay->raise();
+    return overlay;
+}

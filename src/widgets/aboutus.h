@@ -1,0 +1,28 @@
+#pragma once
+// Transparent overlay over the whole main window that keeps the about panel
+// centred and takes the clicks while it is open.
+#include <QWidget>
+
+class MsgWidget;
+
+class AboutUs : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AboutUs(QWidget *parent = nullptr);
+
+    void setMsgWidget(MsgWidget *panel);
+    MsgWidget *msgWidget() const;
+
+    // Builds the overlay and its panel over `window` with the given background,
+    // shows it and lets it delete itself when the panel is closed.
+    static AboutUs *showOver(QWidget *window, const QString &background = QStringLiteral(":/images/beijing.png"));
+
+    static QPoint centredPosition(const QSize &overlay, const QSize &panel);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    MsgWidget *m_msgWidget = nullptr;
+};

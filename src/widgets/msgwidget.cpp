@@ -1,0 +1,122 @@
+#include "widgets/msgwidget.h"
+
+#include "app/deployconfig.h"
+#include "app/publicfunction.h"
+#include "widgets/custompushbutton.h"
+
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+const QColor kCaptionColour(68, 68, 68, 255);
+const QColor kValueColour(136, 136, 136, 255);
+} // namespace
+
+MsgWidget::MsgWidget(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+QLabel *MsgWidget::addLabel(const QString &objectName, const QString &text, const QColor &c)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(objectName);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4);")
+                             .arg(c.red())
+                             .arg(c.green())
+                             .arg(c.blue())
+                             .arg(c.alpha()));
+    return label;
+}
+
+void MsgWidget::initWidget()
+{
+    m_closeButton = new CustomPushButton(this);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton->setStyleSheet(QStringLiteral("border-image: url(':/images/guanbi2.png');"));
+    connect(m_closeButton, &QPushButton::clicked, this, &MsgWidget::closed);
+
+    m_logo = new QLabel(this);
+    m_logo->setObjectName(QStringLiteral("logo"));
+    m_logo->setScaledContents(true);
+    m_logo->setPixmap(QPixmap(QStringLiteral(":/images/nuvikLogo.png")));
+
+    m_heading = addLabel(QStringLiteral("heading"), tr("ABOUT US"), kValueColour);
+    m_copyrightCaption = addLabel(QStringLiteral("copyrightCaption"), tr("版权所有："), kCaptionColour);
+    m_copyrightValue = addLabel(QStringLiteral("copyrightValue"),
+                                tr("Copyright © Nuvik. All rights reserved."), kValueColour);
+    // The maker's address, telephone and web site belong to the installation.
+    m_addressCaption = addLabel(QStringLiteral("addressCaption"), tr("联系地址："), kCaptionColour);
+    m_addressValue = addLabel(QStringLiteral("addressValue"), DeployConfig::aboutAddress(), kValueColour);
+    m_telephoneCaption = addLabel(QStringLiteral("telephoneCaption"), tr("联系电话："), kCaptionColour);
+    m_telephoneValue = addLabel(QStringLiteral("telephoneValue"), DeployConfig::aboutTelephone(), kValueColour);
+    m_webCaption = addLabel(QStringLiteral("webCaption"), tr("官方网址"), kCaptionColour);
+    m_webValue = addLabel(QStringLiteral("webValue"), DeployConfig::aboutWebsite(), kValueColour);
+    m_versionCaption = addLabel(QStringLiteral("versionCaption"), tr("当前版本："), kCaptionColour);
+    m_versionValue = addLabel(QStringLiteral("versionValue"), tr("1.0.6.0"), kValueColour);
+}
+
+int MsgWidget::scaled(int design, double factor)
+{
+    return int(design * factor);
+}
+
+QRect MsgWidget::scaledRect(const QRect &design, double factor)
+{
+    return QRect(scaled(design.x(), factor), scaled(design.y(), factor), scaled(design.width(), factor),
+                 scaled(design.height(), factor));
+}
+
+QSize MsgWidget::panelSizeForScreenWidth(int screenWidth)
+{
+    const double factor = Scaling::fractionalFactorForWidth(screenWidth);
+    return QSize(scaled(kDesignWidth, factor), scaled(kDesignHeight, factor));
+}
+
+void MsgWidget::place(QWidget *child, const QRect &design, int fontPixelSize, double factor)
+{
+    if (!child)
+        return;
+    child->setGeometry(scaledRect(design, factor));
+    if (fontPixelSize > 0) {
+        QFont font = child->font();
+        font.setPixelSize(qMax(1, scaled(fontPixelSize, factor)));
+        child->setFont(font);
+    }
+}
+
+void MsgWidget::resize()
+{
+    const double r = DB_ApplicationScale::getScaling();
+    setFixedSize(scaled(kDesignWidth, r), scaled(kDesignHeight, r));
+    place(m_closeButton, QRect(1529, 73, 42, 42), 0, r);
+    place(m_logo, QRect(144, 131, 463, 76), 0, r);
+    place(m_heading, QRect(144, 240, 145, 22), 24, r);
+    place(m_copyrightCaption, QRect(144, 362, 306, 30), 18, r);
+    place(m_copyrightValue, QRect(144, 392, 350, 30), 14, r);
+    place(m_addressCaption, QRect(144, 472, 453, 30), 18, r);
+    place(m_addressValue, QRect(144, 502, 453, 30), 14, r);
+    place(m_telephoneCaption, QRect(144, 582, 100, 30), 18, r);
+    place(m_telephoneValue, QRect(144, 612, 100, 30), 14, r);
+    place(m_webCaption, QRect(144, 692, 165, 30), 18, r);
+    place(m_webValue, QRect(144, 722, 165, 30), 14, r);
+    place(m_versionCaption, QRect(144, 802, 100, 30), 18, r);
+    place(m_versionValue, QRect(144, 832, 200, 30), 14, r);
+}
+
+void MsgWidget::setBackground(const QString &resourcePath)
+{
+    m_background = resourcePath;
+    update();
+}
+
+void MsgWidget::paintEvent(QPaintEvent *)
+{
+    const QPixmap picture(m_background);
+    if (picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawPixmap(rect(), picture);
+}
