@@ -1,0 +1,81 @@
+#include "releasekit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+static EVP_PKEY *pkey(void *p)
+{
+    return static_cast<EVP_PKEY *>(p);
+}
+
+ReleaseKit::ReleaseKit()
+{
+    m_key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
+}
+
+ReleaseKit::~ReleaseKit()
+{
+    EVP_PKEY_free(pkey(m_key));
+}
+
+bool ReleaseKit::writePublicKey(const QString &path) const
+{
+    BIO *bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_PUBKEY(bio, pkey(m_key));
+    char *data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    const bool ok = writeFile(path, QByteArray(data, int(size)));
+    BIO_free(bio);
+    return ok;
+}
+
+QByteArray ReleaseKit::sign(const QByteArray &data) const
+{
+    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
+    QByteArray signature(64, '\0');
+    size_t length = size_t(signature.size());
+    const bool ok = EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, pkey(m_key)) == 1
+                    && EVP_DigestSign(ctx, reinterpret_cast<unsigned char *>(signature.data()), &length,
+                                      reinterpret_cast<const unsigned char *>(data.constData()),
+                                      size_t(data.size())) == 1;
+    EVP_MD_CTX_free(ctx);
+    return ok ? signature.left(int(length)) : QByteArray();
+}
+
+bool ReleaseKit::signFile(const QString &path, const QString &signaturePath) const
+{
+    return writeFile(signaturePath, sign(readFile(path)));
+}
+
+bool ReleaseKit::makeArchive(const QString &archivePath, const QMap<QString, QByteArray> &files)
+{
+    QTemporaryDir staging;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString path = staging.filePath(it.key());
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!writeFile(path, it.value()))
+            return false;
+    }
+    QProcess tar;
+    tar.start(QStringLiteral("tar"), {QStringLiteral("-czf"), archivePath, QStringLiteral("-C"),
+                                      staging.path(), QStringLiteral(".")});
+    return tar.waitForFinished(30000) && tar.exitStatus() == QProcess::NormalExit && tar.exitCode() == 0;
+}
+
+bool ReleaseKit::writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+QByteArray ReleaseKit::readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
