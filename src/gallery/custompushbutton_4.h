@@ -1,0 +1,64 @@
+#pragma once
+// One pane of the comparison grid: paints a picture (or a prompt picture) on black
+// with the pane's own zoom step, rotation and panning offset. Selecting the pane
+// shows its two small buttons.
+#include <QPixmap>
+#include <QPointF>
+#include <QPushButton>
+#include <QRect>
+
+class CustomPushButton_4 : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit CustomPushButton_4(QWidget *parent = nullptr);
+    ~CustomPushButton_4() override;
+
+    void mSetPixmap(const QPixmap &pixmap);
+    void mSetTipPixmap(const QPixmap &pixmap);
+    void setRotateAngle(int angle);
+    int getRotateAngle() const;
+    void zoomIn();
+    void zoomOut();
+    void zoomRestore();
+    void resize();
+
+    // State readers for the window and its tests.
+    int getZoomStep() const { return m_zoomStep; }
+    QRect getDisplayRect() const { return m_displayRect; }
+    bool isScaled() const { return m_scaled; }
+    QPushButton *closeButton() const { return m_closeBtn; }
+    QPushButton *scaleButton() const { return m_scaleBtn; }
+    // Where the picture is drawn at the current state (empty without a picture).
+    QRect pictureTargetRect();
+
+signals:
+    void toScale(bool scaled);
+    void toClosed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private slots:
+    void onToggled(bool checked);
+    void onScaleBtnClicked();
+    void onCloseBtnClicked();
+
+private:
+    void initWidget();
+    void ensureDisplayRect();
+    void drawPicture(QPainter &painter);
+
+    QPixmap m_pixmap;
+    QRect m_displayRect;
+    QPixmap m_tipPixmap;
+    QPushButton *m_closeBtn = nullptr;
+    QPushButton *m_scaleBtn = nullptr;
+    bool m_scaled = false;
+    QPointF m_lastPos;
+    int m_rotateAngle = 0;
+    int m_zoomStep = 0;
+    bool m_dragging = false;
+};

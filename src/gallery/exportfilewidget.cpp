@@ -1,0 +1,220 @@
+#include "gallery/exportfilewidget.h"
+#include "ui_exportfilewidget.h"
+
+#include "app/logging.h"
+#include "app/publicfunction.h"
+#include "gallery/exportfileworker.h"
+#include "gallery/gallerytexts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+QFont pixelFont(const QFont &base, int pixelSize, int weight = -1)
+{
+    QFont font = base;
+    font.setPixelSize(pixelSize);
+    if (weight >= 0)
+        font.setWeight(weight);
+    return font;
+}
+} // namespace
+
+ExportFileWidget::ExportFileWidget(QList<QPixmap> *pictures, QString folderPath, QWidget *parent)
+    : QWidget(parent), ui(new Ui::ExportFile), m_pictures(pictures), m_folderPath(std::move(folderPath))
+{
+    ui->setupUi(this);
+    setAutoFillBackground(true);
+    QPalette transparent = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        transparent.setBrush(group, QPalette::Window, QBrush(Qt::transparent));
+    setPalette(transparent);
+    initWidget();
+    resize();
+
+    m_worker = new ExportFileWorker(m_folderPath, m_pictures);
+    m_thread = new QThread(this);
+    connect(m_worker, &ExportFileWorker::progressChanged, ui->horizontalSlider, &QSlider::setValue,
+            Qt::QueuedConnection);
+    connect(ui->horizontalSlider, &QSlider::valueChanged, this, &ExportFileWidget::onValueChanged);
+    connect(m_worker, &ExportFileWorker::workFinished, this, &ExportFileWidget::onExportFileWorkerFinished,
+            Qt::QueuedConnection);
+    connect(m_thread, &QThread::started, m_worker, &ExportFileWorker::startWorker);
+    connect(ui->pClose, &QPushButton::clicked, this, &ExportFileWidget::closeWindow);
+    connect(ui->pCancel, &QPushButton::clicked, this, &ExportFileWidget::onCancelBtnClicked);
+    connect(ui->pOpenFileDir, &QPushButton::clicked, this, &ExportFileWidget::onOpenFileDirBtnClicked);
+    m_worker->moveToThread(m_thread);
+}
+
+ExportFileWidget::~ExportFileWidget()
+{
+    // Destroyed with the main window while writing: the thread must be joined
+    // before the pictures it reads go away.
+    deleteThread();
+    delete ui;
+}
+
+void ExportFileWidget::initWidget()
+{
+    ui->label_title->setText("保存图片");
+    ui->pCancel->setText("取消导出");
+    ui->pOpenFileDir->setText("打开文件夹");
+    ui->pOpenFileDir->hide();
+    ui->horizontalSlider->setRange(0, m_pictures ? m_pictures->size() : 0);
+    ui->horizontalSlider->setValue(0);
+    ui->label_text->setWordWrap(true);
+}
+
+void ExportFileWidget::resize()
+{
+    ui->verticalLayout_3->setContentsMargins(S(34), S(16), S(16), S(28));
+    ui->frame->setFixedSize(S(496), S(276));
+    for (QWidget *w : {ui->label_icon, ui->label_null, ui->label_null_2})
+        w->setFixedSize(S(58), S(58));
+    ui->horizontalSlider->setFixedSize(S(324), S(14));
+    ui->pCancel->setFixedSize(S(100), S(42));
+    ui->pOpenFileDir->setFixedSize(S(100), S(42));
+    ui->pClose->setFixedSize(S(18), S(18));
+    ui->label_title->setFont(pixelFont(ui->label_title->font(), S(20), 72));
+    ui->label_progress->setFont(pixelFont(ui->label_progress->font(), S(22), 72));
+    ui->label_text->setFont(pixelFont(ui->label_text->font(), S(14)));
+    ui->pCancel->setFont(pixelFont(ui->pCancel->font(), S(16)));
+    ui->pOpenFileDir->setFont(pixelFont(ui->pOpenFileDir->font(), S(16)));
+    ui->horizontalLayout->setSpacing(S(32));
+    ui->horizontalLayout_2->setSpacing(S(32));
+    ui->horizontalLayout_3->setSpacing(S(32));
+    ui->horizontalLayout_4->setSpacing(S(20));
+    ui->verticalLayout_4->setContentsMargins(0, S(20), 0, 0);
+    ui->verticalLayout_4->setSpacing(S(10));
+    const QString buttonStyle = QString("QPushButton{border: %1px solid rgb(224, 224, 224);color: rgb(102, 102, 102);"
+                                        "background: white;border-radius: %2px;}")
+                                    .arg(int(PublicFunction::getScaling()))
+                                    .arg(S(4));
+    ui->pCancel->setStyleSheet(buttonStyle);
+    ui->pOpenFileDir->setStyleSheet(buttonStyle);
+    ui->frame->setStyleSheet(QString("#frame{border: none;background: white;border-radius: %1px;}").arg(S(12)));
+    onValueChanged(ui->horizontalSlider->value());
+}
+
+void ExportFileWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ui->frame->move((width() - ui->frame->width()) / 2, (height() - ui->frame->height()) / 2);
+}
+
+void ExportFileWidget::show()
+{
+    QWidget::show();
+    raise();
+    ui->pClose->hide();
+    if (m_thread)
+        m_thread->start();
+}
+
+bool ExportFileWidget::isExportRunning() const { return m_thread && m_thread->isRunning() && !m_finished; }
+
+void ExportFileWidget::applySliderStyle(int value)
+{
+    const QColor fill = value > 0 ? QColor(20, 134, 250, 255) : QColor(0, 0, 0, 0);
+    const QString style =
+        QString("QSlider{ border-radius: %1px; background: rgb(199,226,254);  margin: 0 0 0 0; }"
+                "          QSlider::groove:horizontal{ border: 1px solid transparent; height: %2px; }"
+                "          QSlider::add-page:horizontal{background: transparent; margin-left: %3px; margin-right: %3px; }"
+                "          QSlider::sub-page:horizontal{ background-color: rgba(%4,%5,%6,%7); border-radius: %8px; "
+                "margin-left: %3px; margin-right: %3px; }"
+                "          QSlider::handle:horizontal{ background-color: transparent; width: 0px;          }")
+            .arg(S(7))
+            .arg(S(8))
+            .arg(S(3))
+            .arg(fill.red())
+            .arg(fill.green())
+            .arg(fill.blue())
+            .arg(fill.alpha())
+            .arg(S(5));
+    ui->horizontalSlider->setStyleSheet(style);
+}
+
+void ExportFileWidget::onValueChanged(int value)
+{
+    const int total = ui->horizontalSlider->maximum();
+    applySliderStyle(value);
+    if (value < total) {
+        m_shownName = ExportFileWorker::fileNameFor(m_folderPath, value + 1);
+        ui->label_text->setText(GalleryTexts::exportingText(value + 1, total, m_shownName));
+    } else {
+        // Only pictures that really reached the disk are counted as exported.
+        const int written = m_worker ? m_worker->writtenCount() : total;
+        const int failed = m_worker ? m_worker->failedCount() : 0;
+        QString text = GalleryTexts::exportFinishedText(written);
+        if (failed > 0)
+            text += "\n" + GalleryTexts::exportFailedText(failed);
+        ui->label_text->setText(text);
+    }
+    ui->label_progress->setText(GalleryTexts::percentText(value, total));
+}
+
+void ExportFileWidget::onExportFileWorkerFinished()
+{
+    m_finished = true;
+    ui->pCancel->setText("关闭");
+    ui->pOpenFileDir->setVisible(true);
+    ui->pClose->show();
+    disconnect(ui->pCancel, &QPushButton::clicked, this, &ExportFileWidget::onCancelBtnClicked);
+    connect(ui->pCancel, &QPushButton::clicked, this, &ExportFileWidget::closeWindow);
+}
+
+void ExportFileWidget::onCancelBtnClicked()
+{
+    const QString folder = m_worker ? m_worker->folderPath() : m_folderPath;
+    deleteThread();
+    QDir dir(folder);
+    if (!folder.isEmpty() && dir.exists())
+        dir.removeRecursively();
+    deleteLater();
+}
+
+QString ExportFileWidget::openerScriptPath()
+{
+    return QString("%1/openXdgOpen.sh").arg(QCoreApplication::applicationDirPath());
+}
+
+// The folder goes to the script as an argument of its own; no shell ever parses it.
+void ExportFileWidget::onOpenFileDirBtnClicked()
+{
+    QProcess::startDetached(openerScriptPath(), QStringList() << m_folderPath);
+    closeWindow();
+}
+
+void ExportFileWidget::closeWindow()
+{
+    deleteThread();
+    deleteLater();
+}
+
+void ExportFileWidget::deleteThread()
+{
+    if (!m_thread && !m_worker)
+        return;
+    qCDebug(lcGallery, "---------delete thread");
+    if (m_worker) {
+        disconnect(m_worker, &ExportFileWorker::progressChanged, ui->horizontalSlider, &QSlider::setValue);
+        disconnect(m_worker, &ExportFileWorker::workFinished, this, &ExportFileWidget::onExportFileWorkerFinished);
+    }
+    qCDebug(lcGallery, "---------delete thread-1");
+    if (m_thread && m_thread->isRunning()) {
+        if (m_worker)
+            m_worker->stop();
+        m_thread->quit();
+        m_thread->wait();
+    }
+    // The thread has ended, so nothing runs the worker any more: delete both now
+    // rather than posting events to a thread that will never process them.
+    delete m_worker;
+    m_worker = nullptr;
+    delete m_thread;
+    m_thread = nullptr;
+    qCDebug(lcGallery, "---------delete thread-2");
+    qCDebug(lcGallery, "---------delete thread-3");
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The gallery pop-up: thumbnails of photos and added pictures on one page, the
+// attached cameras on the other. Used for the single view, comparison and saving;
+// it talks only to the right toolbar, which owns it.
+#include <QList>
+#include <QMetaObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+namespace Ui {
+class ImageMenu;
+}
+class CustomPushButton_2;
+class CustomPushButton_5;
+class CustomWidget_3;
+class ExportFileWidget;
+
+class ImageMenu : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ImageMenu(QWidget *parent = nullptr);
+    ~ImageMenu() override;
+
+    void resize();
+    int getBorder() const;
+    void addItem(const QPixmap &pixmap, int angle);
+    void addCameraItem(const QString &text);
+    void clearCameraItem();
+    int getItemSize() const;
+    int getCheckedIndex() const;
+    int getCheckedNum() const;
+    int getAllCheckedNum() const;
+    void getPixmap(int id, QPixmap *pixmap, int *angle) const;
+    void rotateItem(int id, int angle);
+    int getInitRotationAngleWithId(int id) const;
+    void setItemChecked(int id);
+    void setCameraItemChecked(int index, bool checked);
+    void setCameraItemEnabled(bool enabled);
+    void setContastModel(bool contrast);
+    void clearChecked();
+    void showSaveWidget(bool show, int count);
+    void selectedImageNumChanged(int count);
+    void showImageList();
+    void showCover();
+    void hideCover();
+
+    // Read access for the toolbar's and the window's tests.
+    CustomPushButton_2 *item(int id) const;
+    CustomPushButton_5 *cameraItem(int index) const;
+    int cameraItemCount() const { return m_cameraItems.size(); }
+    const QList<QPixmap> &exportList() const { return m_exportList; }
+    ExportFileWidget *exportDialog() const;
+    Ui::ImageMenu *form() const { return ui; }
+    bool isCoverWanted() const { return m_coverWanted; }
+    CustomWidget_3 *cover() const { return m_cover; }
+
+signals:
+    void itemNumChanged();
+    void itemChecked(bool checked, int id);
+    void itemDelete(int id);
+    void cameraChecked(bool checked, int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private slots:
+    void addLocalPicture();
+    void onItemDelete();
+    void onItemChecked(bool checked);
+    void onCameraItemChecked(bool checked);
+    void onCheckBoxClicked();
+    void onSaveBtnClicked();
+
+private:
+    void initWidget();
+    void initList(QWidget *list);
+    void onShowImageListClicked();
+    void onShowCameraListClicked();
+    void updateSaveStrip();
+    void connectItem(CustomPushButton_2 *item);
+    void setItemCheckedSilently(CustomPushButton_2 *item, bool checked);
+    void setCameraCheckedSilently(CustomPushButton_5 *item, bool checked);
+
+    Ui::ImageMenu *ui;
+    QList<CustomPushButton_2 *> m_items;
+    QList<CustomPushButton_5 *> m_cameraItems;
+    CustomPushButton_2 *m_currentItem = nullptr;
+    CustomPushButton_5 *m_currentCameraItem = nullptr;
+    bool m_contrastModel = false;
+    QList<QPixmap> m_exportList;
+    CustomWidget_3 *m_cover = nullptr;
+    bool m_coverWanted = false;
+    QHash<QObject *, QMetaObject::Connection> m_toggleConnections;
+    QPointer<ExportFileWidget> m_exportDialog;
+};

@@ -1,0 +1,255 @@
+#include "gallery/maintoolbar_right.h"
+#include "ui_maintoolbar_right.h"
+
+#include "app/publicfunction.h"
+#include "gallery/gallerytexts.h"
+#include "gallery/imagemenu.h"
+#include "widgets/panelpainter.h"
+
+#include <QPainter>
+
+namespace {
+int BORDER = 3;
+
+QFont pixelFont(const QFont &base, int pixelSize)
+{
+    QFont font = base;
+    font.setPixelSize(pixelSize);
+    return font;
+}
+} // namespace
+
+MainToolBar_right::MainToolBar_right(QWidget *parent) : QWidget(parent), ui(new Ui::MainToolBar_right)
+{
+    ui->setupUi(this);
+    initWidget();
+    resize();
+    ui->pContrast->setEnabled(false);
+    ui->pSave->setEnabled(false);
+}
+
+MainToolBar_right::~MainToolBar_right()
+{
+    // The pop-up is a sibling owned by our parent; without a parent it is ours.
+    if (m_imageMenu && !m_imageMenu->parent())
+        delete m_imageMenu;
+    delete ui;
+}
+
+void MainToolBar_right::initWidget()
+{
+    ui->frame_contrast->hide();
+    ui->frame_save->hide();
+
+    ui->pShowList->mSetIcon(QPixmap("://images/zhankai_1@2x.png"), QPixmap("://images/zhankai2_1@2x.png"),
+                            QPixmap());
+    ui->pShowList->mSetColor(QColor(238, 238, 238), QColor(), QColor());
+    ui->pContrast->mSetText("对比教学", QColor(68, 68, 68), QColor());
+    ui->pContrast->mSetIcon(QPixmap("://images/duibi@2x.png"), QPixmap());
+    ui->pContrast->mSetColor(QColor(Qt::transparent), QColor(238, 238, 238), QColor());
+    ui->pSave->mSetText("保存", QColor(68, 68, 68), QColor());
+    ui->pSave->mSetIcon(QPixmap("://images/baocun@2x.png"), QPixmap());
+    ui->pSave->mSetColor(QColor(Qt::transparent), QColor(238, 238, 238), QColor());
+    ui->pCancelContrast->setText("取消对比教学");
+    ui->pCancelSave->setText("取消保存图片");
+    ui->label_text_contrast->setText(GalleryTexts::contrastCountText(0));
+
+    m_imageMenu = new ImageMenu(parentWidget());
+    m_imageMenu->hide();
+
+    connect(ui->pContrast, &QPushButton::clicked, this, &MainToolBar_right::onContrastBtnClicked);
+    connect(ui->pCancelContrast, &QPushButton::clicked, this, &MainToolBar_right::onContrastCancelBtnClicked);
+    connect(ui->pSave, &QPushButton::clicked, this, &MainToolBar_right::onSaveBtnClicked);
+    connect(ui->pCancelSave, &QPushButton::clicked, this, &MainToolBar_right::onSaveCancelBtnClicked);
+    connect(ui->pShowList, &QPushButton::toggled, this, &MainToolBar_right::onShowImageBtnClicked);
+    connect(m_imageMenu, &ImageMenu::itemNumChanged, this, &MainToolBar_right::onItemNumChanged);
+    connect(m_imageMenu, &ImageMenu::itemChecked, this, &MainToolBar_right::onItemChecked);
+    connect(m_imageMenu, &ImageMenu::cameraChecked, this, &MainToolBar_right::onCameraItemChecked);
+    connect(m_imageMenu, &ImageMenu::itemDelete, this, &MainToolBar_right::onItemDelete);
+}
+
+void MainToolBar_right::resize()
+{
+    BORDER = S(3);
+    const int margin = BORDER + S(6);
+    ui->horizontalLayout->setContentsMargins(margin, margin, margin, margin);
+    ui->horizontalLayout->setSpacing(0);
+    ui->pShowList->mSetIconSize(QSize(S(20), S(20)));
+    ui->pShowList->setFixedSize(S(40), S(36));
+    ui->pShowList->mSetRadius(S(4));
+    ui->pContrast->mSetIconSize(QSize(S(30), S(30)));
+    ui->pContrast->setFixedWidth(S(120));
+    ui->pContrast->mSetFont(pixelFont(ui->pContrast->font(), S(14)));
+    ui->pContrast->mSetRadius(S(4));
+    ui->pSave->mSetIconSize(QSize(S(30), S(30)));
+    ui->pSave->setFixedWidth(S(90));
+    ui->pSave->mSetFont(pixelFont(ui->pSave->font(), S(14)));
+    ui->pSave->mSetRadius(S(4));
+    ui->label_line->setFixedWidth(int(PublicFunction::getScaling()));
+    for (QWidget *w : {static_cast<QWidget *>(ui->pCancelContrast), static_cast<QWidget *>(ui->pCancelSave),
+                       static_cast<QWidget *>(ui->label_text_contrast), static_cast<QWidget *>(ui->label_text_save)})
+        w->setFont(pixelFont(w->font(), S(14)));
+    const QString cancelStyle =
+        QString("QPushButton{border: 1px solid rgb(224, 224, 224);border-radius: %1px;background: transparent;"
+                "color: rgb(102, 102, 102);}QPushButton::hover{background: rgb(238, 238, 238);}")
+            .arg(S(4));
+    ui->pCancelContrast->setStyleSheet(cancelStyle);
+    ui->pCancelSave->setStyleSheet(cancelStyle);
+    setFixedSize(S(277) + 2 * BORDER, S(48) + 2 * BORDER);
+    m_imageMenu->resize();
+}
+
+int MainToolBar_right::getBorder() const { return BORDER; }
+
+void MainToolBar_right::setShowListBtnChecked(bool checked) { ui->pShowList->setChecked(checked); }
+
+void MainToolBar_right::showMenu()
+{
+    if (!ui->pShowList->isChecked())
+        ui->pShowList->click();
+}
+
+void MainToolBar_right::hideMenu()
+{
+    if (!m_imageMenu->isHidden())
+        ui->pShowList->setChecked(false);
+}
+
+bool MainToolBar_right::mIsHidden() const { return m_imageMenu->isHidden(); }
+
+void MainToolBar_right::addItem(const QPixmap &pixmap, int angle) { m_imageMenu->addItem(pixmap, angle); }
+
+void MainToolBar_right::rotateItem(int id, int angle) { m_imageMenu->rotateItem(id, angle); }
+
+void MainToolBar_right::getPixmap(int id, QPixmap *pixmap, int *angle) const
+{
+    m_imageMenu->getPixmap(id, pixmap, angle);
+}
+
+int MainToolBar_right::getInitRotationAngleWithId(int id) const { return m_imageMenu->getInitRotationAngleWithId(id); }
+
+void MainToolBar_right::addCameraItem(const QString &text) { m_imageMenu->addCameraItem(text); }
+
+void MainToolBar_right::clearCameraItem() { m_imageMenu->clearCameraItem(); }
+
+void MainToolBar_right::setCameraItemChecked(int index, bool checked)
+{
+    m_imageMenu->setCameraItemChecked(index, checked);
+}
+
+void MainToolBar_right::setCameraCoverVisable(bool visible)
+{
+    if (visible)
+        m_imageMenu->showCover();
+    else
+        m_imageMenu->hideCover();
+}
+
+void MainToolBar_right::setCameraDisplayBindId(int id) { m_cameraDisplayBindId = id; }
+
+bool MainToolBar_right::inSaveMode() const { return !ui->frame_save->isHidden(); }
+
+void MainToolBar_right::onShowImageBtnClicked()
+{
+    emit showBtnClicked();
+    if (!m_imageMenu->isHidden()) {
+        m_imageMenu->hide();
+        return;
+    }
+    const int y = this->y() + m_imageMenu->getBorder() - m_imageMenu->height() - S(16);
+    const bool onRight = property("SHOW_WHICH").toString() == QLatin1String("right");
+    const int x = onRight ? this->x() + width() - m_imageMenu->width() : this->x();
+    m_imageMenu->move(x, y);
+    m_imageMenu->raise();
+    m_imageMenu->show();
+}
+
+void MainToolBar_right::onItemNumChanged()
+{
+    const bool any = m_imageMenu->getItemSize() > 0;
+    ui->pContrast->setEnabled(any);
+    ui->pSave->setEnabled(any);
+}
+
+void MainToolBar_right::onContrastBtnClicked()
+{
+    ui->frame->hide();
+    ui->frame_contrast->show();
+    m_imageMenu->setContastModel(true);
+    ui->label_text_contrast->setText(GalleryTexts::contrastCountText(m_imageMenu->getAllCheckedNum()));
+    emit enableContrast(m_imageMenu->getCheckedIndex());
+}
+
+void MainToolBar_right::onContrastCancelBtnClicked()
+{
+    ui->frame_contrast->hide();
+    ui->frame->show();
+    m_imageMenu->setContastModel(false);
+    m_imageMenu->clearChecked();
+    if (m_cameraDisplayBindId != -1)
+        m_imageMenu->setItemChecked(m_cameraDisplayBindId);
+    emit cancelContrast();
+}
+
+void MainToolBar_right::onSaveBtnClicked()
+{
+    ui->frame->hide();
+    ui->frame_save->show();
+    m_idBeforeSave = m_imageMenu->getCheckedIndex();
+    const int count = m_imageMenu->getCheckedNum();
+    m_imageMenu->showImageList();
+    m_imageMenu->showSaveWidget(true, count);
+    m_imageMenu->setContastModel(true);
+    ui->label_text_save->setText(GalleryTexts::selectedText(count));
+    if (!ui->pShowList->isChecked())
+        ui->pShowList->click();
+}
+
+void MainToolBar_right::onSaveCancelBtnClicked()
+{
+    ui->frame_save->hide();
+    ui->frame->show();
+    m_imageMenu->setContastModel(false);
+    m_imageMenu->clearChecked();
+    m_imageMenu->showSaveWidget(false, 0);
+    m_imageMenu->setItemChecked(m_idBeforeSave);
+}
+
+void MainToolBar_right::onItemChecked(bool checked, int id)
+{
+    if (inSaveMode()) {
+        ui->label_text_save->setText(GalleryTexts::selectedText(m_imageMenu->getCheckedNum()));
+        return;
+    }
+    ui->label_text_contrast->setText(GalleryTexts::contrastCountText(m_imageMenu->getAllCheckedNum()));
+    emit displayImage(checked, id);
+    if (!checked && id == m_cameraDisplayBindId)
+        m_cameraDisplayBindId = -1;
+}
+
+void MainToolBar_right::onCameraItemChecked(bool checked, int index)
+{
+    if (inSaveMode()) {
+        ui->label_text_save->setText(GalleryTexts::selectedText(m_imageMenu->getCheckedNum()));
+        return;
+    }
+    ui->label_text_contrast->setText(GalleryTexts::contrastCountText(m_imageMenu->getAllCheckedNum()));
+    emit cameraChecked(checked, index);
+}
+
+void MainToolBar_right::onItemDelete(int id)
+{
+    if (m_cameraDisplayBindId == id)
+        m_cameraDisplayBindId = -1;
+    emit displayImage(false, id);
+}
+
+void MainToolBar_right::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    PanelPainter::ShadowOptions options;
+    options.border = BORDER;
+    options.radius = PanelPainter::scaledRadius(4);
+    options.skipRingsBeyondThird = true;
+    PanelPainter::paintShadowedPanel(painter, size(), options);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The right toolbar: opens the gallery pop-up and switches between its gallery,
+// comparison and save modes. It owns the pop-up, forwards the main window's calls
+// to it and turns the pop-up's selection changes into its own signals.
+#include <QPixmap>
+#include <QWidget>
+
+namespace Ui {
+class MainToolBar_right;
+}
+class ImageMenu;
+
+class MainToolBar_right : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MainToolBar_right(QWidget *parent = nullptr);
+    ~MainToolBar_right() override;
+
+    void resize();
+    int getBorder() const;
+    void setShowListBtnChecked(bool checked);
+    void showMenu();
+    void hideMenu();
+    bool mIsHidden() const;
+
+    void addItem(const QPixmap &pixmap, int angle);
+    void rotateItem(int id, int angle);
+    void getPixmap(int id, QPixmap *pixmap, int *angle) const;
+    int getInitRotationAngleWithId(int id) const;
+    void addCameraItem(const QString &text);
+    void clearCameraItem();
+    void setCameraItemChecked(int index, bool checked);
+    void setCameraCoverVisable(bool visible);
+    void setCameraDisplayBindId(int id);
+
+    int getCameraDisplayBindId() const { return m_cameraDisplayBindId; }
+    ImageMenu *imageMenu() const { return m_imageMenu; }
+    Ui::MainToolBar_right *form() const { return ui; }
+
+signals:
+    void showBtnClicked();
+    void displayImage(bool checked, int id);
+    void enableContrast(int id);
+    void cancelContrast();
+    void cameraChecked(bool checked, int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private slots:
+    void onShowImageBtnClicked();
+    void onContrastBtnClicked();
+    void onContrastCancelBtnClicked();
+    void onSaveBtnClicked();
+    void onSaveCancelBtnClicked();
+    void onItemNumChanged();
+    void onItemChecked(bool checked, int id);
+    void onCameraItemChecked(bool checked, int index);
+
+private:
+    void initWidget();
+    void onItemDelete(int id);
+    bool inSaveMode() const;
+
+    Ui::MainToolBar_right *ui;
+    ImageMenu *m_imageMenu = nullptr;
+    int m_idBeforeSave = -1;
+    int m_cameraDisplayBindId = -1;
+};
