@@ -1,0 +1,56 @@
+#include "camera/cameramenugeometry.h"
+
+#include "widgets/panelpainter.h"
+
+CameraMenuGeometry::CameraMenuGeometry(int designWidth, double scale)
+    : m_designWidth(designWidth)
+    , m_scale(scale)
+{
+}
+
+int CameraMenuGeometry::border() const
+{
+    return scaled(3);
+}
+
+QMargins CameraMenuGeometry::layoutMargins() const
+{
+    const int b = border();
+    return QMargins(b, scaled(4) + b, b, scaled(4) + b);
+}
+
+int CameraMenuGeometry::spacing() const
+{
+    return scaled(2);
+}
+
+QSize CameraMenuGeometry::menuSize(int lineCount) const
+{
+    const int b = border();
+    const int width = scaled(m_designWidth) + 2 * b;
+    const int height = 2 * scaled(4) + scaled(2) * (lineCount - 1) + lineCount * scaled(50) + 2 * b;
+    return QSize(width, height);
+}
+
+QSize CameraMenuGeometry::lineSize() const
+{
+    return QSize(menuSize(0).width() - 2 * border(), scaled(50));
+}
+
+int CameraMenuGeometry::fontPixelSize() const
+{
+    return scaled(16);
+}
+
+int CameraMenuGeometry::radius() const
+{
+    return PanelPainter::scaledRadius(4);
+}
+
+QString CameraMenuGeometry::lineStyleSheet() const
+{
+    return QStringLiteral("QPushButton{border: none;color: rgb(68, 68, 68);text-align:left;padding-left:%1px;"
+                          "background: transparent;}QPushButton::hover{background: rgb(238, 238, 238);}"
+                          "QPushButton::checked{color: rgb(20,134,250);}")
+        .arg(scaled(10));
+}

@@ -1,0 +1,14 @@
+#include "camera/framesource.h"
+
+#include "camera/opencvframesource.h"
+#include "camera/simulatedcamerafile.h"
+#include "camera/simulatedframesource.h"
+
+std::unique_ptr<FrameSource> FrameSource::createForDevice(const QString &deviceName)
+{
+    if (SimulatedCameraFile::isEnabled()) {
+        if (const auto camera = SimulatedCameraFile::findInEnvironment(deviceName))
+            return std::make_unique<SimulatedFrameSource>(*camera);
+    }
+    return std::make_unique<OpenCvFrameSource>();
+}

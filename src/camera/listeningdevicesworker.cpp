@@ -1,0 +1,121 @@
+#include "camera/listeningdevicesworker.h"
+
+#include "app/logging.h"
+
+#include <QMutexLocker>
+
+ListeningDevicesWorker::ListeningDevicesWorker(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ListeningDevicesWorker::~ListeningDevicesWorker() = default;
+
+void ListeningDevicesWorker::setCameraListSource(std::unique_ptr<CameraListSource> source)
+{
+    m_source = std::move(source);
+}
+
+void ListeningDevicesWorker::startWorker()
+{
+    m_keepRunning = true;
+    m_running = true;
+    do {
+        pollOnce();
+    } while (m_keepRunning);
+    m_running = false;
+}
+
+void ListeningDevicesWorker::stopWorker()
+{
+    QMutexLocker locker(&m_sleepMutex);
+    m_keepRunning = false;
+    m_wakeUp.wakeAll(); // cuts the current sleep short
+}
+
+bool ListeningDevicesWorker::isRunning() const
+{
+    return m_running;
+}
+
+int ListeningDevicesWorker::recordedCount() const
+{
+    QMutexLocker locker(&m_listMutex);
+    return m_descriptions.size();
+}
+
+void ListeningDevicesWorker::pollOnce()
+{
+    std::unique_ptr<CameraListSource> fromEnvironment;
+    CameraListSource *source = m_source.get();
+    if (!source) {
+        fromEnvironment = CameraListSource::createForEnvironment();
+        source = fromEnvironment.get();
+    }
+    const QList<CameraListSource::Camera> cameras = source->availableCameras();
+    if (cameras.size() == recordedCount()) {
+        sleepBetweenPolls();
+        return;
+    }
+    rebuild(*source, cameras);
+}
+
+void ListeningDevicesWorker::rebuild(CameraListSource &source, const QList<CameraListSource::Camera> &cameras)
+{
+    QStringList descriptions;
+    QStringList deviceNames;
+    QStringList ids;
+    for (const CameraListSource::Camera &camera : cameras) {
+        descriptions.append(camera.description);
+        deviceNames.append(camera.deviceName);
+        ids.append(source.usbId(camera.deviceName));
+    }
+    {
+        QMutexLocker locker(&m_listMutex);
+        m_descriptions = descriptions;
+        m_deviceNames = deviceNames;
+        m_ids = ids;
+    }
+    qCDebug(lcCamera) << "cameras:" << deviceNames << ids;
+    emit deviceNumChanged();
+}
+
+void ListeningDevicesWorker::sleepBetweenPolls()
+{
+    QMutexLocker locker(&m_sleepMutex);
+    if (m_keepRunning)
+        m_wakeUp.wait(&m_sleepMutex, pollIntervalMs);
+}
+
+QStringList ListeningDevicesWorker::getDevicesDescription() const
+{
+    QMutexLocker locker(&m_listMutex);
+    return m_descriptions;
+}
+
+QStringList ListeningDevicesWorker::getDeviceNameList() const
+{
+    QMutexLocker locker(&m_listMutex);
+    return m_deviceNames;
+}
+
+QStringList ListeningDevicesWorker::getDevicePidVidList() const
+{
+    QMutexLocker locker(&m_listMutex);
+    return m_ids;
+}
+
+QString ListeningDevicesWorker::getDeviceName(int index) const
+{
+    QMutexLocker locker(&m_listMutex);
+    if (index < 0 || index >= m_deviceNames.size())
+        return QString();
+    return m_deviceNames.at(index);
+}
+
+int ListeningDevicesWorker::pidVidIndex(const QString &first, const QString &second) const
+{
+    const QString id = QStringLiteral("%1%2").arg(first, second);
+    QMutexLocker locker(&m_listMutex);
+    return m_ids.indexOf(id);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Keeps the list of attached cameras up to date on a thread of its own and
+// announces every change of their number. The three lists (descriptions, device
+// nodes, USB ids) are index-parallel and always replaced together, so that a
+// reader on another thread sees three lists of one rebuild.
+#include "camera/cameralistsource.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QStringList>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <memory>
+
+class ListeningDevicesWorker : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int pollIntervalMs = 300;
+
+    explicit ListeningDevicesWorker(QObject *parent = nullptr);
+    ~ListeningDevicesWorker() override;
+
+    // Tests: where the cameras come from. Without one, every poll asks the
+    // environment (simulated cameras when ZOVOZ_SIMULATED_CAMERAS is set).
+    // Set only while the loop is not running.
+    void setCameraListSource(std::unique_ptr<CameraListSource> source);
+
+    void stopWorker();
+    bool isRunning() const;
+
+    QStringList getDevicesDescription() const;
+    QStringList getDeviceNameList() const;
+    QStringList getDevicePidVidList() const;
+    QString getDeviceName(int index) const;
+    int pidVidIndex(const QString &first, const QString &second) const;
+
+public slots:
+    void startWorker();
+
+signals:
+    void deviceNumChanged();
+
+private:
+    void pollOnce();
+    void rebuild(CameraListSource &source, const QList<CameraListSource::Camera> &cameras);
+    void sleepBetweenPolls();
+    int recordedCount() const;
+
+    std::unique_ptr<CameraListSource> m_source;
+    mutable QMutex m_listMutex;
+    QStringList m_descriptions;
+    QStringList m_deviceNames;
+    QStringList m_ids;
+    std::atomic_bool m_keepRunning{false};
+    std::atomic_bool m_running{false};
+    QMutex m_sleepMutex;
+    QWaitCondition m_wakeUp;
+};

@@ -1,0 +1,78 @@
+#include "camera/simulatedframesource.h"
+
+#include "camera/simulatedpage.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+const QSize kFallbackSize(640, 480); // a camera line without any usable size
+}
+
+SimulatedFrameSource::SimulatedFrameSource(const SimulatedCamera &camera)
+    : m_camera(camera)
+{
+}
+
+SimulatedFrameSource::~SimulatedFrameSource() = default;
+
+bool SimulatedFrameSource::open(const QString &deviceName)
+{
+    if (deviceName != m_camera.deviceName || m_camera.behaviour == SimulatedCamera::Behaviour::FailOpen)
+        return false;
+    m_open = true;
+    m_framesDelivered = 0;
+    m_clock.start();
+    m_nextFrameDueMs = 0;
+    return true;
+}
+
+bool SimulatedFrameSource::isOpened() const
+{
+    return m_open;
+}
+
+void SimulatedFrameSource::requestFrameSize(int width, int height)
+{
+    m_requested = QSize(width, height);
+}
+
+QSize SimulatedFrameSource::deliveredSize() const
+{
+    if (m_camera.frameSizes.contains(m_requested))
+        return m_requested;
+    return m_camera.frameSizes.isEmpty() ? kFallbackSize : m_camera.frameSizes.first();
+}
+
+void SimulatedFrameSource::waitForNextFrame()
+{
+    const qint64 now = m_clock.elapsed();
+    const qint64 wait = std::clamp<qint64>(m_nextFrameDueMs - now, 0, frameIntervalMs);
+    if (wait > 0)
+        QThread::msleep(static_cast<unsigned long>(wait));
+    m_nextFrameDueMs = std::max(m_nextFrameDueMs, now) + frameIntervalMs;
+}
+
+bool SimulatedFrameSource::read(cv::Mat &frame)
+{
+    if (!m_open)
+        return false;
+    waitForNextFrame();
+    if (m_camera.behaviour == SimulatedCamera::Behaviour::DropAfter
+        && m_framesDelivered >= m_camera.dropAfterFrames) {
+        frame.release();
+        return false; // as when the cable is pulled
+    }
+    const QSize size = deliveredSize();
+    if (!m_page || m_page->size() != size)
+        m_page = std::make_unique<SimulatedPage>(size, m_camera.description);
+    frame = m_page->frame(m_framesDelivered++);
+    return true;
+}
+
+void SimulatedFrameSource::release()
+{
+    m_open = false;
+    m_page.reset();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The picture of the simulated camera: a printed document page. The still part
+// (paper, printed lines, orientation marks) is drawn once per size and kept in a
+// small cache shared by all simulated cameras; each frame only restores and
+// stamps the strip with the running frame counter and the moving marker.
+//
+// Orientation marks: a large arrow with "TOP" at the top edge, and a solid block
+// of pure red (RGB 255, 0, 0) in the top-left corner, the only pure red anywhere
+// on the page.
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <opencv2/core.hpp>
+
+class SimulatedPage
+{
+public:
+    SimulatedPage(const QSize &size, const QString &description);
+
+    QSize size() const { return m_size; }
+    // The frame with the given number, 8-bit BGR. The returned matrix shares the
+    // page's working buffer; a caller that keeps it across the next call gets a
+    // buffer of its own on that call (the page copies before stamping).
+    cv::Mat frame(qint64 frameNumber);
+
+    static QRect redBlockRect(const QSize &size);
+    static QRect movingStripRect(const QSize &size);
+    // The still page, drawn or taken from the cache.
+    static cv::Mat basePage(const QSize &size, const QString &description);
+
+private:
+    static cv::Mat renderBase(const QSize &size, const QString &description);
+    void stamp(qint64 frameNumber);
+
+    QSize m_size;
+    cv::Mat m_base;
+    cv::Mat m_working;
+};
