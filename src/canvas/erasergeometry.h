@@ -1,0 +1,28 @@
+#pragma once
+// Widget-free arithmetic of the eraser: the area swept by the eraser's rectangle
+// between two positions, the point-in-polygon test, and the cutting of a stroke's
+// polyline by that area.
+#include <QList>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRectF>
+
+namespace EraserGeometry {
+
+// Area swept by a rectangle moved from `from` to `to` (a closed polygon).
+QPainterPath mergeRectF(const QRectF &from, const QRectF &to);
+
+// Nonzero winding test in which a point on an edge counts as inside.
+bool polygonContainsPoint(const QPolygonF &polygon, const QPointF &point);
+// Edge test of polygonContainsPoint: true when `pos` lies on the edge; otherwise
+// adds the edge's crossing direction to *winding when the edge lies left of pos.
+bool polygon_isect_line(const QPointF &p1, const QPointF &p2, const QPointF &pos, int *winding);
+
+// The whole-unit box of the line a-b as a closed polygon of its corners.
+QPolygonF lineBox(const QPointF &a, const QPointF &b);
+
+// The parts of a stroke's polyline that lie outside the area polygon, in the
+// order of the stroke; each has at least two points.
+QList<QPolygonF> cutPolyline(const QPolygonF &stroke, const QPolygonF &area);
+
+} // namespace EraserGeometry

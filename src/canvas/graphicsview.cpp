@@ -1,0 +1,355 @@
+#include "canvas/graphicsview.h"
+
+#include "app/globals.h"
+#include "canvas/scene.h"
+#include "canvas/viewgeometry.h"
+
+#include <QGestureEvent>
+#include <QGraphicsPixmapItem>
+#include <QMouseEvent>
+#include <QPinchGesture>
+#include <QTouchEvent>
+#include <QWheelEvent>
+
+GraphicsView::GraphicsView(QWidget *parent)
+    : QGraphicsView(parent)
+{
+    setWindowFlags(Qt::FramelessWindowHint);
+    setStyleSheet(QStringLiteral("QGraphicsView { background-color: transparent; border: none;}"));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    setDragMode(QGraphicsView::NoDrag);
+    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    grabGesture(Qt::PinchGesture);
+    m_scene = new Scene(nullptr);
+    setScene(m_scene);
+    setUseType(1);
+}
+
+GraphicsView::~GraphicsView()
+{
+    setScene(nullptr);
+    delete m_scene;
+}
+
+void GraphicsView::setUseType(int type)
+{
+    switch (type) {
+    case 1:
+        setDragMode(QGraphicsView::ScrollHandDrag);
+        m_scene->setUse(Scene::Move);
+        break;
+    case 2:
+        setDragMode(QGraphicsView::NoDrag);
+        m_scene->setUse(Scene::Pen);
+        break;
+    case 3:
+        setDragMode(QGraphicsView::NoDrag);
+        m_scene->setUse(Scene::Eraser);
+        break;
+    default:
+        setDragMode(QGraphicsView::NoDrag);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- pictures
+
+QGraphicsPixmapItem *GraphicsView::createPixmapItem(const QPixmap &pixmap)
+{
+    auto *item = new QGraphicsPixmapItem(pixmap);
+    item->setTransformationMode(Qt::SmoothTransformation);
+    const ViewGeometry::Fit fit = ViewGeometry::fitPicture(pixmap.size(), viewport()->size());
+    item->setScale(fit.scale);
+    item->setPos(fit.pos);
+    return item;
+}
+
+static bool sameRect(const QRectF &a, const QRectF &b)
+{
+    return qFuzzyCompare(a.x(), b.x()) && qFuzzyCompare(a.y(), b.y()) && qFuzzyCompare(a.width(), b.width())
+        && qFuzzyCompare(a.height(), b.height());
+}
+
+void GraphicsView::loadVideoImage(const QPixmap &pixmap)
+{
+    if (m_scene->use() != Scene::Move && m_videoItem)
+        return;
+    if (m_videoItem && sameRect(m_videoItem->boundingRect(), QRectF(pixmap.rect()))) {
+        m_videoItem->setPixmap(pixmap);
+        return;
+    }
+    QGraphicsPixmapItem *item = createPixmapItem(pixmap);
+    if (m_videoItem) {
+        m_scene->removeItem(m_videoItem);
+        delete m_videoItem;
+        m_scene->addItem(item);
+    } else {
+        m_scene->clearHistory();
+        m_scene->clearScene();
+        forgetPictures();
+        m_scene->addItem(item);
+        rotate(m_defaultRotation);
+    }
+    m_videoItem = item;
+}
+
+void GraphicsView::loadStaticImage(const QPixmap &pixmap)
+{
+    reinit();
+    m_staticItem = createPixmapItem(pixmap);
+    m_scene->addItem(m_staticItem);
+}
+
+void GraphicsView::removeVideoImage()
+{
+    if (!m_videoItem)
+        return;
+    m_scene->removeItem(m_videoItem);
+    delete m_videoItem;
+    m_videoItem = nullptr;
+}
+
+QPixmap GraphicsView::getImage()
+{
+    return m_videoItem ? m_videoItem->pixmap() : QPixmap();
+}
+
+void GraphicsView::reinit()
+{
+    m_scene->clearScene();
+    m_scene->clearHistory();
+    resetTransform();
+    m_defaultRotation = 0;
+    forgetPictures();
+}
+
+void GraphicsView::forgetPictures()
+{
+    m_videoItem = nullptr;
+    m_staticItem = nullptr;
+}
+
+void GraphicsView::setDefaultRotation(int degrees)
+{
+    m_defaultRotation = degrees;
+}
+
+// ---------------------------------------------------------------- zoom and rotation
+
+double GraphicsView::currentScale() const
+{
+    return ViewGeometry::currentScale(transform());
+}
+
+void GraphicsView::zoomIn()
+{
+    if (currentScale() < ViewGeometry::kMaxScale)
+        scale(ViewGeometry::kZoomInStep, ViewGeometry::kZoomInStep);
+}
+
+void GraphicsView::zoomOut()
+{
+    if (currentScale() > ViewGeometry::kMinScale)
+        scale(ViewGeometry::kZoomOutStep, ViewGeometry::kZoomOutStep);
+}
+
+void GraphicsView::resetScale()
+{
+    setTransform(ViewGeometry::withoutScale(transform()));
+}
+
+void GraphicsView::resetRotation()
+{
+    setTransform(ViewGeometry::withRotation(transform(), e_defaultAngle));
+}
+
+int GraphicsView::getRotationAngle()
+{
+    return ViewGeometry::rotationAngle(transform());
+}
+
+void GraphicsView::undo()
+{
+    m_scene->undo();
+}
+
+void GraphicsView::redo()
+{
+    m_scene->redo();
+}
+
+void GraphicsView::clearPathItem()
+{
+    m_scene->clearAllPathItem(true);
+}
+
+// ---------------------------------------------------------------- input
+
+QPoint GraphicsView::scenePoint(const QPointF &viewportPos) const
+{
+    return mapToScene(viewportPos.toPoint()).toPoint();
+}
+
+bool GraphicsView::event(QEvent *event)
+{
+    if (event->type() == QEvent::Gesture && m_scene->use() == Scene::Move)
+        return gestureEvent(static_cast<QGestureEvent *>(event));
+    return QGraphicsView::event(event);
+}
+
+bool GraphicsView::gestureEvent(QGestureEvent *event)
+{
+    auto *pinch = static_cast<QPinchGesture *>(event->gesture(Qt::PinchGesture));
+    if (!pinch)
+        return false;
+    event->accept(pinch);
+    if (!(pinch->changeFlags() & QPinchGesture::ScaleFactorChanged))
+        return true;
+    const double factor = ViewGeometry::pinchStepFactor(currentScale(), pinch->scaleFactor());
+    if (factor != 1.0)
+        scale(factor, factor);
+    return true;
+}
+
+void GraphicsView::wheelEvent(QWheelEvent *event)
+{
+    if (event->angleDelta().y() > 0)
+        zoomIn();
+    else
+        zoomOut();
+}
+
+void GraphicsView::resizeEvent(QResizeEvent *)
+{
+    setSceneRect(ViewGeometry::sceneRectForViewSize(width(), height()));
+}
+
+// Strokes are movable and selectable for the move tool; with the pen or the
+// eraser the press belongs to the drawing alone, or a stroke under the pointer
+// would be dragged along with the new line.
+void GraphicsView::mousePressEvent(QMouseEvent *event)
+{
+    const Scene::Use use = m_scene->use();
+    if (event->button() == Qt::LeftButton) {
+        const QPoint p = scenePoint(event->localPos());
+        if (use == Scene::Pen) {
+            m_scene->drawStart(0, p);
+            m_scene->drawPressed(0, p);
+        } else if (use == Scene::Eraser) {
+            m_scene->earsePressed(0, p);
+        }
+    }
+    if (use == Scene::Move)
+        QGraphicsView::mousePressEvent(event);
+}
+
+void GraphicsView::mouseMoveEvent(QMouseEvent *event)
+{
+    const Scene::Use use = m_scene->use();
+    if (use == Scene::Pen)
+        m_scene->drawMove(0, scenePoint(event->localPos()));
+    else if (use == Scene::Eraser)
+        m_scene->earseMove(0, scenePoint(event->localPos()));
+    if (use == Scene::Move)
+        QGraphicsView::mouseMoveEvent(event);
+}
+
+void GraphicsView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const Scene::Use use = m_scene->use();
+    if (event->button() == Qt::LeftButton) {
+        if (use == Scene::Pen) {
+            m_scene->drawRelease(0);
+            m_scene->drawEnd();
+        } else if (use == Scene::Eraser) {
+            m_scene->earseRelease(0);
+        }
+    }
+    if (use == Scene::Move)
+        QGraphicsView::mouseReleaseEvent(event);
+}
+
+bool GraphicsView::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return touchEvent(event);
+    default:
+        return QGraphicsView::viewportEvent(event);
+    }
+}
+
+bool GraphicsView::touchEvent(QEvent *event)
+{
+    const Scene::Use use = m_scene->use();
+    if (use == Scene::Move)
+        return false;
+    const auto *touch = static_cast<QTouchEvent *>(event);
+    const QList<QTouchEvent::TouchPoint> points = touch->touchPoints();
+    switch (event->type()) {
+    case QEvent::TouchBegin: {
+        if (points.isEmpty())
+            return QGraphicsView::viewportEvent(event);
+        const QTouchEvent::TouchPoint &first = points.first();
+        if (use == Scene::Pen)
+            m_scene->drawStart(first.id(), scenePoint(first.pos()));
+        else
+            m_scene->earsePressed(first.id(), scenePoint(first.pos()));
+        return true;
+    }
+    case QEvent::TouchUpdate:
+        if (use == Scene::Pen)
+            penTouchUpdate(points);
+        else
+            eraserTouchUpdate(points);
+        return true;
+    default:
+        if (use == Scene::Pen) {
+            m_scene->drawEnd();
+        } else {
+            for (const QTouchEvent::TouchPoint &point : points) {
+                if (point.id() == m_scene->eraserTouchId())
+                    m_scene->earseRelease(point.id());
+            }
+        }
+        return true;
+    }
+}
+
+void GraphicsView::penTouchUpdate(const QList<QTouchEvent::TouchPoint> &points)
+{
+    for (const QTouchEvent::TouchPoint &point : points) {
+        switch (point.state()) {
+        case Qt::TouchPointStationary:
+            continue;
+        case Qt::TouchPointMoved:
+            m_scene->drawMove(point.id(), scenePoint(point.pos()));
+            break;
+        case Qt::TouchPointReleased:
+            m_scene->drawRelease(point.id());
+            break;
+        case Qt::TouchPointPressed:
+            m_scene->drawPressed(point.id(), scenePoint(point.pos()));
+            break;
+        }
+        return;
+    }
+}
+
+void GraphicsView::eraserTouchUpdate(const QList<QTouchEvent::TouchPoint> &points)
+{
+    for (const QTouchEvent::TouchPoint &point : points) {
+        if (point.state() == Qt::TouchPointStationary || point.id() != m_scene->eraserTouchId())
+            continue;
+        if (point.state() == Qt::TouchPointMoved)
+            m_scene->earseMove(point.id(), scenePoint(point.pos()));
+        else if (point.state() == Qt::TouchPointReleased)
+            m_scene->earseRelease(point.id());
+        return;
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The annotation view laid over a picture area: one picture (a live frame or a
+// still picture) fitted into the viewport, the strokes of its scene above it, and
+// mouse, touch, wheel and pinch input turned into drawing, erasing and zooming.
+// Tool types: 1 move, 2 pen, 3 eraser.
+#include <QGraphicsView>
+#include <QPixmap>
+#include <QTouchEvent>
+
+class QGestureEvent;
+class QGraphicsPixmapItem;
+class Scene;
+
+class GraphicsView : public QGraphicsView
+{
+    Q_OBJECT
+public:
+    explicit GraphicsView(QWidget *parent = nullptr);
+    ~GraphicsView() override;
+
+    void setUseType(int type);
+    void loadVideoImage(const QPixmap &pixmap);
+    void loadStaticImage(const QPixmap &pixmap);
+    QGraphicsPixmapItem *createPixmapItem(const QPixmap &pixmap);
+    void removeVideoImage();
+    QPixmap getImage();
+    void reinit();
+    void setDefaultRotation(int degrees);
+    void zoomIn();
+    void zoomOut();
+    void resetScale();
+    void resetRotation();
+    int getRotationAngle();
+    void undo();
+    void redo();
+    void clearPathItem();
+
+    Scene *scene() const { return m_scene; }
+    // Current scale read from the transform (limits 0.4 and 8 apply to it).
+    double currentScale() const;
+
+protected:
+    bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    bool gestureEvent(QGestureEvent *event);
+    bool touchEvent(QEvent *event);
+    void penTouchUpdate(const QList<QTouchEvent::TouchPoint> &points);
+    void eraserTouchUpdate(const QList<QTouchEvent::TouchPoint> &points);
+    QPoint scenePoint(const QPointF &viewportPos) const;
+    void forgetPictures();
+
+    Scene *m_scene = nullptr;
+    QGraphicsPixmapItem *m_videoItem = nullptr;
+    QGraphicsPixmapItem *m_staticItem = nullptr;
+    int m_defaultRotation = 0;
+};

@@ -1,0 +1,461 @@
+#include "canvas/scene.h"
+
+#include "app/globals.h"
+#include "app/logging.h"
+#include "app/publicfunction.h"
+#include "canvas/erasergeometry.h"
+#include "canvas/pathitem.h"
+#include "canvas/strokegeometry.h"
+
+#include <QGraphicsItemGroup>
+#include <QGraphicsPathItem>
+#include <QGraphicsPixmapItem>
+#include <QPainter>
+#include <QPen>
+#include <QPixmapCache>
+
+namespace {
+
+QPen strokePen(int width)
+{
+    return QPen(QBrush(e_PenColor, Qt::SolidPattern), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+QPainterPath polylinePath(const QPolygonF &points)
+{
+    QPainterPath path;
+    if (points.isEmpty())
+        return path;
+    path.moveTo(points.first());
+    for (int i = 1; i < points.size(); ++i)
+        path.lineTo(points.at(i));
+    return path;
+}
+
+// Stand-in for the eraser picture while the artwork is missing: the footprint
+// must keep its size, or the eraser would erase nothing.
+QPixmap fallbackEraserPicture(const QSize &size)
+{
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(180, 180, 180), 2));
+    painter.setBrush(QColor(255, 255, 255, 220));
+    painter.drawRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 8, 8);
+    return picture;
+}
+
+} // namespace
+
+Scene::Scene(QObject *parent)
+    : QGraphicsScene(parent)
+{
+    setBackgroundBrush(QBrush(QColor(Qt::transparent), Qt::SolidPattern));
+    QPixmapCache::setCacheLimit(204800);
+}
+
+Scene::~Scene()
+{
+    // Stroke items belong to their shared owners, not to the base class, which
+    // would otherwise delete them with their groups.
+    m_undo.clear();
+    m_redo.clear();
+    drawEnd();
+    removeStrokeItems();
+}
+
+void Scene::setUse(Scene::Use use)
+{
+    m_use = use;
+}
+
+// ---------------------------------------------------------------- ownership
+
+Scene::ItemPtr Scene::adopt(PathItem *item)
+{
+    return ItemPtr(item);
+}
+
+Scene::ItemPtr Scene::shared(PathItem *item)
+{
+    const auto it = m_inScene.constFind(item);
+    if (it != m_inScene.constEnd())
+        return it.value();
+    // A stroke item added to the scene from outside: the scene shares it from now on.
+    ItemPtr adopted = adopt(item);
+    m_inScene.insert(item, adopted);
+    return adopted;
+}
+
+void Scene::putInScene(const ItemPtr &item)
+{
+    if (item->scene() == this) {
+        if (QGraphicsItemGroup *group = item->group())
+            group->removeFromGroup(item.get());
+    } else {
+        if (item->parentItem())
+            item->setParentItem(nullptr);
+        addItem(item.get());
+    }
+    m_inScene.insert(item.get(), item);
+}
+
+void Scene::takeOutOfScene(PathItem *item)
+{
+    if (QGraphicsItemGroup *group = item->group())
+        group->removeFromGroup(item);
+    else if (item->parentItem())
+        item->setParentItem(nullptr);
+    if (item->scene() == this)
+        removeItem(item);
+    // Last, as this may free the item.
+    m_inScene.remove(item);
+}
+
+QList<PathItem *> Scene::strokeItems() const
+{
+    QList<PathItem *> strokes;
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all) {
+        if (item->type() == PathItem::Type)
+            strokes << static_cast<PathItem *>(item);
+    }
+    return strokes;
+}
+
+void Scene::removeStrokeItems()
+{
+    const QList<PathItem *> strokes = strokeItems();
+    for (PathItem *item : strokes)
+        takeOutOfScene(item);
+    m_inScene.clear();
+}
+
+// ---------------------------------------------------------------- pen input
+
+void Scene::drawStart(int id, QPoint p)
+{
+    m_points.clear();
+    m_points.insert(id, QList<QPointF>{QPointF(p)});
+    m_historyArmed = true;
+}
+
+void Scene::drawPressed(int id, QPoint p)
+{
+    for (const QList<QPointF> &points : qAsConst(m_points)) {
+        if (!points.isEmpty())
+            return;
+    }
+    m_points.insert(id, QList<QPointF>{QPointF(p)});
+}
+
+void Scene::drawMove(int id, QPoint p)
+{
+    const auto it = m_points.find(id);
+    if (it == m_points.end() || it->isEmpty() || it->last() == QPointF(p))
+        return;
+    it->append(QPointF(p));
+    drawPath(id);
+}
+
+void Scene::drawRelease(int id)
+{
+    m_points.remove(id);
+    m_segments.remove(id);
+    m_bodyItems.remove(id);
+    m_groups.remove(id);
+    m_tailItems.remove(id);
+}
+
+void Scene::drawEnd()
+{
+    m_historyArmed = false;
+    m_points.clear();
+    m_segments.clear();
+    m_bodyItems.clear();
+    m_groups.clear();
+    m_tailItems.clear();
+}
+
+QPainterPath Scene::mergePath(const QPainterPath &a, const QPainterPath &b)
+{
+    return StrokeGeometry::mergePath(a, b);
+}
+
+QPainterPath Scene::cubToLine(const QPainterPath &p)
+{
+    return StrokeGeometry::cubToLine(p);
+}
+
+void Scene::drawPath(int id)
+{
+    const QList<QPointF> &points = m_points.value(id);
+    if (points.size() < 2)
+        return;
+    QList<QPainterPath> &segments = m_segments[id];
+    segments.append(StrokeGeometry::newestSegment(points, segments.isEmpty() ? QPainterPath()
+                                                                             : segments.last()));
+    const double scaling = PublicFunction::getScaling();
+    const int width = StrokeGeometry::strokeWidth(e_PenSize, scaling);
+
+    const int overflowCount = segments.size() - StrokeGeometry::kTailSegments;
+    if (overflowCount > 0) {
+        QPainterPath overflow;
+        for (int i = 0; i < overflowCount; ++i)
+            overflow = StrokeGeometry::mergePath(overflow, segments.at(i));
+        extendBody(id, overflow, width);
+        segments = segments.mid(overflowCount);
+    }
+
+    QPainterPath tail;
+    for (const QPainterPath &segment : qAsConst(segments))
+        tail = StrokeGeometry::mergePath(tail, segment);
+    const QList<QPainterPath> pieces = StrokeGeometry::taperPieces(tail, width, scaling);
+    if (pieces.isEmpty())
+        return;
+    QList<ItemPtr> newTail;
+    newTail.reserve(pieces.size());
+    for (int j = 0; j < pieces.size(); ++j)
+        newTail << shared(addPathToScene(0, StrokeGeometry::taperPieceWidth(width, j), pieces.at(j)));
+    replaceTail(newTail);
+}
+
+void Scene::extendBody(int id, const QPainterPath &overflow, int width)
+{
+    const ItemPtr body = m_bodyItems.value(id);
+    if (body) {
+        const QPainterPath candidate = StrokeGeometry::mergePath(body->path(), overflow);
+        if (candidate.length() > StrokeGeometry::kBodyMaxLength)
+            m_bodyItems.insert(id, shared(addPathToScene(0, width, overflow)));
+        else
+            body->setPath(candidate);
+        return;
+    }
+    m_bodyItems.insert(id, shared(addPathToScene(0, width, overflow)));
+}
+
+void Scene::replaceTail(const QList<ItemPtr> &newTail)
+{
+    const QList<ItemPtr> oldTail = m_tailItems.value(0);
+    for (const ItemPtr &item : oldTail)
+        takeOutOfScene(item.get());
+    // The old tip is freed here unless a history step still names it.
+    m_tailItems.insert(0, newTail);
+}
+
+PathItem *Scene::addPathToScene(int groupKey, int width, const QPainterPath &path)
+{
+    recordHistory();
+    QGraphicsItemGroup *group = m_groups.value(groupKey);
+    if (!group) {
+        group = createItemGroup(QList<QGraphicsItem *>());
+        group->setZValue(m_zCounter);
+        m_zCounter += 1.0;
+        m_groups.insert(groupKey, group);
+    }
+    const ItemPtr item = adopt(new PathItem());
+    item->setEnabled(true);
+    item->setPen(strokePen(width));
+    item->setPath(path);
+    item->setZValue(group->zValue());
+    group->addToGroup(item.get());
+    m_inScene.insert(item.get(), item);
+    return item.get();
+}
+
+// ---------------------------------------------------------------- history
+
+HistoryStep Scene::snapshot()
+{
+    HistoryStep step;
+    const QList<PathItem *> strokes = strokeItems();
+    step.reserve(strokes.size());
+    for (PathItem *item : strokes)
+        step.append(HistoryEntry{shared(item), item->path()});
+    return step;
+}
+
+void Scene::restore(const HistoryStep &step)
+{
+    double highestZ = 0.0;
+    for (const HistoryEntry &entry : step) {
+        entry.item->setPath(entry.path);
+        putInScene(entry.item);
+        highestZ = qMax(highestZ, entry.item->zValue());
+    }
+    // New strokes go above the restored ones, as they would have before.
+    m_zCounter = qMax(m_zCounter, highestZ + 1.0);
+}
+
+void Scene::recordHistory()
+{
+    if (!m_historyArmed)
+        return;
+    m_redo.clear();
+    m_undo.append(snapshot());
+    while (m_undo.size() > kHistoryLimit)
+        m_undo.removeFirst();
+    m_historyArmed = false;
+}
+
+void Scene::undo()
+{
+    if (m_undo.isEmpty())
+        return;
+    const HistoryStep step = m_undo.takeLast();
+    m_redo.append(snapshot());
+    clearAllPathItem(false);
+    restore(step);
+}
+
+void Scene::redo()
+{
+    if (m_redo.isEmpty())
+        return;
+    const HistoryStep step = m_redo.takeLast();
+    m_undo.append(snapshot());
+    clearAllPathItem(false);
+    restore(step);
+}
+
+void Scene::clearHistory()
+{
+    m_undo.clear();
+    m_redo.clear();
+}
+
+void Scene::clearAllPathItem(bool record)
+{
+    const HistoryStep cleared = snapshot();
+    for (const HistoryEntry &entry : cleared)
+        takeOutOfScene(entry.item.get());
+    if (record && !cleared.isEmpty())
+        m_redo.append(cleared);
+    m_zCounter = 1.0;
+}
+
+void Scene::clearScene()
+{
+    drawEnd();
+    deleteEraserItems();
+    m_eraserTouchId = -1;
+    removeStrokeItems();
+    clear();
+    m_zCounter = 1.0;
+}
+
+// ---------------------------------------------------------------- eraser
+
+QPixmap Scene::eraserPicture() const
+{
+    const double s = PublicFunction::getScaling();
+    const QSize size(int(108 * s), int(144 * s));
+    const QPixmap picture(QStringLiteral(":/images/cachuzhuangtai@2x.png"));
+    if (picture.isNull())
+        return fallbackEraserPicture(size);
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+void Scene::placeEraserCursor(QPoint p)
+{
+    const QRectF r = m_eraserCursor->boundingRect();
+    m_eraserCursor->setPos(p.x() - r.width() / 2, p.y() - r.height() / 2);
+}
+
+void Scene::earsePressed(int id, QPoint p)
+{
+    m_historyArmed = true;
+    m_eraserTouchId = id;
+    if (!m_eraserCursor) {
+        m_eraserCursor = new QGraphicsPixmapItem(eraserPicture());
+        m_eraserCursor->setZValue(10000 + m_zCounter);
+        addItem(m_eraserCursor);
+    }
+    placeEraserCursor(p);
+    if (!m_eraserTrail) {
+        m_eraserTrail = new QGraphicsPathItem();
+        m_eraserTrail->setPen(QPen(QBrush(Qt::white), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        m_eraserTrail->setVisible(false);
+        addItem(m_eraserTrail);
+    }
+}
+
+void Scene::earseMove(int id, QPoint p)
+{
+    qCDebug(lcCanvas) << "-----------earse move";
+    if (id != m_eraserTouchId || !m_eraserCursor)
+        return;
+    const QRectF from(m_eraserCursor->pos(), m_eraserCursor->boundingRect().size());
+    placeEraserCursor(p);
+    const QRectF to(m_eraserCursor->pos(), m_eraserCursor->boundingRect().size());
+    erase(mergeRectF(from, to));
+}
+
+void Scene::earseRelease(int id)
+{
+    qCDebug(lcCanvas) << "-----------earse release";
+    if (id != m_eraserTouchId)
+        return;
+    m_historyArmed = false;
+    deleteEraserItems();
+    m_eraserTouchId = -1;
+}
+
+void Scene::deleteEraserItems()
+{
+    delete m_eraserCursor;
+    m_eraserCursor = nullptr;
+    delete m_eraserTrail;
+    m_eraserTrail = nullptr;
+}
+
+QPainterPath Scene::mergeRectF(const QRectF &from, const QRectF &to)
+{
+    return EraserGeometry::mergeRectF(from, to);
+}
+
+void Scene::erase(const QPainterPath &area)
+{
+    if (!m_eraserTrail)
+        return;
+    m_eraserTrail->setPath(area);
+    m_eraserTrail->setVisible(true);
+    m_eraserTrail->update();
+    const QList<QGraphicsItem *> hits = collidingItems(m_eraserTrail, Qt::IntersectsItemShape);
+    const QPolygonF areaPolygon = area.toFillPolygon(QTransform());
+    for (QGraphicsItem *hit : hits) {
+        if (hit->type() != PathItem::Type)
+            continue;
+        auto *stroke = static_cast<PathItem *>(hit);
+        recordHistory();
+        if (stroke->collidesWithItem(m_eraserTrail, Qt::ContainsItemShape))
+            takeOutOfScene(stroke);
+        else
+            cutStroke(stroke, areaPolygon);
+    }
+    m_eraserTrail->setVisible(false);
+}
+
+void Scene::cutStroke(PathItem *item, const QPolygonF &area)
+{
+    // The area is in scene coordinates; a stroke dragged with the move tool
+    // carries an offset, so cut its polyline where it is seen.
+    const QTransform toScene = item->sceneTransform();
+    const QPolygonF polyline = toScene.map(StrokeGeometry::openFillPolygon(item->path()));
+    const QList<QPolygonF> kept = EraserGeometry::cutPolyline(polyline, area);
+    if (kept.isEmpty()) {
+        takeOutOfScene(item);
+        return;
+    }
+    const QPen pen = item->pen();
+    const double z = int(item->zValue());
+    item->setPath(polylinePath(toScene.inverted().map(kept.first())));
+    for (int i = 1; i < kept.size(); ++i) {
+        const ItemPtr piece = adopt(new PathItem());
+        piece->setPen(pen);
+        piece->setPath(polylinePath(kept.at(i)));
+        piece->setZValue(z);
+        putInScene(piece);
+    }
+}

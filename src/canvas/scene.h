@@ -1,0 +1,106 @@
+#pragma once
+// The scene behind an annotation view: the picture items the view adds, the
+// strokes drawn with the pen, the eraser that cuts them, and the undo and redo
+// history of whole-scene snapshots of the strokes.
+#include "canvas/strokehistory.h"
+
+#include <QGraphicsScene>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPoint>
+
+#include <memory>
+
+class PathItem;
+class QGraphicsItemGroup;
+class QGraphicsPathItem;
+class QGraphicsPixmapItem;
+
+class Scene : public QGraphicsScene
+{
+    Q_OBJECT
+public:
+    enum Use { Move = 0, Pen = 1, Eraser = 2 };
+
+    static constexpr int kHistoryLimit = 20;
+
+    explicit Scene(QObject *parent = nullptr);
+    ~Scene() override;
+
+    void setUse(Scene::Use use);
+    Scene::Use use() const { return m_use; }
+
+    // Pen input, per touch id (0 for the mouse), in integer scene points.
+    void drawStart(int id, QPoint p);
+    void drawPressed(int id, QPoint p);
+    void drawMove(int id, QPoint p);
+    void drawRelease(int id);
+    void drawEnd();
+
+    PathItem *addPathToScene(int groupKey, int width, const QPainterPath &path);
+    void drawPath(int id);
+    static QPainterPath mergePath(const QPainterPath &a, const QPainterPath &b);
+    static QPainterPath cubToLine(const QPainterPath &p);
+
+    // Eraser input, per touch id (0 for the mouse).
+    void earsePressed(int id, QPoint p);
+    void earseMove(int id, QPoint p);
+    void earseRelease(int id);
+    static QPainterPath mergeRectF(const QRectF &from, const QRectF &to);
+    void erase(const QPainterPath &area);
+
+    void recordHistory();
+    void undo();
+    void redo();
+    void clearHistory();
+    void clearAllPathItem(bool record);
+    void clearScene();
+
+    // Read-only views for the view and for checks of the history.
+    int eraserTouchId() const { return m_eraserTouchId; }
+    QGraphicsPixmapItem *eraserCursor() const { return m_eraserCursor; }
+    double zCounter() const { return m_zCounter; }
+    const QList<HistoryStep> &undoSteps() const { return m_undo; }
+    const QList<HistoryStep> &redoSteps() const { return m_redo; }
+    // Stroke items of the scene in its item order (descending stacking order).
+    QList<PathItem *> strokeItems() const;
+
+private:
+    using ItemPtr = std::shared_ptr<PathItem>;
+
+    ItemPtr adopt(PathItem *item);
+    ItemPtr shared(PathItem *item);
+    void putInScene(const ItemPtr &item);
+    void takeOutOfScene(PathItem *item);
+    HistoryStep snapshot();
+    void restore(const HistoryStep &step);
+    void replaceTail(const QList<ItemPtr> &newTail);
+    void extendBody(int id, const QPainterPath &overflow, int width);
+    void removeStrokeItems();
+    void deleteEraserItems();
+    QPixmap eraserPicture() const;
+    void placeEraserCursor(QPoint p);
+    void cutStroke(PathItem *item, const QPolygonF &area);
+
+    Use m_use = Move;
+    double m_zCounter = 1.0;
+    bool m_historyArmed = false;
+
+    QMap<int, QList<QPointF>> m_points;
+    QMap<int, QList<QPainterPath>> m_segments;
+    QMap<int, ItemPtr> m_bodyItems;
+    QMap<int, QGraphicsItemGroup *> m_groups;
+    QMap<int, QList<ItemPtr>> m_tailItems;
+
+    QList<HistoryStep> m_undo;
+    QList<HistoryStep> m_redo;
+
+    // The scene's share of the stroke items it holds: an item is here exactly
+    // while it is in the scene.
+    QHash<PathItem *, ItemPtr> m_inScene;
+
+    int m_eraserTouchId = -1;
+    QGraphicsPixmapItem *m_eraserCursor = nullptr;
+    QGraphicsPathItem *m_eraserTrail = nullptr;
+};
