@@ -1,0 +1,154 @@
+// The splash and its update check against the stand-in update server.
+#include "releasekit.h"
+#include "standinserver.h"
+#include "update/applicationstart.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestApplicationStart : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void layout();
+    void notConfiguredAsksNothing();
+    void noReleaseKeyAsksNothing();
+    void replies_data();
+    void replies();
+    void silentServerGivesUpAfterFiveSeconds();
+
+private:
+    void writeDeployConfig(const QString &baseUrl, bool withKey);
+
+    QTemporaryDir m_dir;
+    ReleaseKit m_kit;
+};
+
+void TestApplicationStart::initTestCase()
+{
+    Q_INIT_RESOURCE(images);
+    QVERIFY(m_dir.isValid() && m_kit.isValid());
+    QVERIFY(m_kit.writePublicKey(m_dir.filePath(QStringLiteral("release.pem"))));
+}
+
+void TestApplicationStart::init()
+{
+    qputenv("ZOVOZ_DEPLOY_CONFIG", m_dir.filePath(QStringLiteral("deploy.ini")).toUtf8());
+}
+
+void TestApplicationStart::cleanup()
+{
+    QFile::remove(m_dir.filePath(QStringLiteral("deploy.ini")));
+}
+
+void TestApplicationStart::writeDeployConfig(const QString &baseUrl, bool withKey)
+{
+    QSettings ini(m_dir.filePath(QStringLiteral("deploy.ini")), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Update/baseUrl"), baseUrl);
+    if (withKey)
+        ini.setValue(QStringLiteral("Update/publicKey"), QStringLiteral("release.pem"));
+}
+
+void TestApplicationStart::layout()
+{
+    ApplicationStart splash(nullptr);
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    QCOMPARE(splash.size(), QSize(584, 408));
+    QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(splash.pos(), QPoint((screen.width() - 584) / 2, (screen.height() - 408) / 2));
+    auto *tip = splash.findChild<QLabel *>(QStringLiteral("label_tip"));
+    QVERIFY(tip);
+    QCOMPARE(tip->text(), QStringLiteral("正在检查更新..."));
+    QCOMPARE(tip->font().pixelSize(), 13);
+    QCOMPARE(splash.findChild<QLabel *>(QStringLiteral("label_logo"))->size(), QSize(32, 32));
+    // The content sits at the bottom, 16 pixels above the edge.
+    QCOMPARE(tip->mapTo(&splash, QPoint(0, tip->height())).y(), 408 - 16);
+}
+
+void TestApplicationStart::notConfiguredAsksNothing()
+{
+    ApplicationStart splash(nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!splash.checkUpdate());
+    QVERIFY2(clock.elapsed() < 500, "start-up must not wait when there is nothing to ask");
+}
+
+void TestApplicationStart::noReleaseKeyAsksNothing()
+{
+    StandInServer server;
+    QVERIFY(server.start({"--reply", StandInServer::offerReply("100007", "1")}));
+    writeDeployConfig(server.baseUrl(), false);
+    ApplicationStart splash(nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!splash.checkUpdate());
+    QVERIFY(clock.elapsed() < 500);
+    QCOMPARE(server.requests().size(), 0);
+}
+
+void TestApplicationStart::replies_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("compulsory");
+    QTest::newRow("newer, optional") << StandInServer::offerReply("100007", "0") << true << false;
+    QTest::newRow("newer, compulsory") << StandInServer::offerReply("100010", "1") << true << true;
+    QTest::newRow("same version") << StandInServer::offerReply("100006", "1") << false << false;
+    QTest::newRow("not JSON") << QStringLiteral("<html>busy</html>") << false << false;
+}
+
+void TestApplicationStart::replies()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, offered);
+    QFETCH(bool, compulsory);
+    StandInServer server;
+    QVERIFY(server.start({"--reply", reply}));
+    writeDeployConfig(server.baseUrl(), true);
+
+    ApplicationStart splash(nullptr);
+    splash.show();
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(splash.checkUpdate(), offered);
+    const qint64 elapsed = clock.elapsed();
+    // The splash stays a second even when the server answers at once.
+    QVERIFY2(elapsed >= 1000 && elapsed < 4000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(server.requests(),
+             QStringList{"GET /version/terminalproduct/getLatestInstaller"
+                         "?perms=Kylin:nuvik:zovoz&versionCode=100000"});
+    if (offered) {
+        QCOMPARE(splash.getDownloadUrl(), server.baseUrl() + "/files/update.tar.gz");
+        QCOMPARE(splash.isConstraint(), compulsory);
+        QVERIFY(splash.getVersion().toInt() > 100006);
+    } else {
+        QVERIFY(splash.getDownloadUrl().isEmpty());
+    }
+}
+
+void TestApplicationStart::silentServerGivesUpAfterFiveSeconds()
+{
+    StandInServer server;
+    QVERIFY(server.start({"--version-mode", "silent"}));
+    writeDeployConfig(server.baseUrl(), true);
+    ApplicationStart splash(nullptr);
+    splash.show();
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!splash.checkUpdate());
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= 4500 && elapsed < 9000, qPrintable(QString::number(elapsed)));
+}
+
+QTEST_MAIN(TestApplicationStart)
+#include "tst_applicationstart.moc"
