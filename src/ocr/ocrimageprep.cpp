@@ -127,5 +127,7 @@ QImage OcrImagePrep::prepare(const QImage &image)
     if (scale == 1.0)
         return grey;
     const QSize size(std::max(1, qRound(grey.width() * scale)), std::max(1, qRound(grey.height() * scale)));
-    return grey.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Smooth scaling hands back a colour image; the engine is given one byte a pixel.
+    return grey.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_Grayscale8);
 }

@@ -1,5 +1,6 @@
 #include "ocr/ocrtextcleanup.h"
 
+#include <QChar>
 #include <QVector>
 
 bool OcrTextCleanup::isCjk(uint c)
@@ -18,24 +19,62 @@ bool OcrTextCleanup::isCjk(uint c)
            || c == 0x2014;
 }
 
+bool OcrTextCleanup::isCjkPunctuation(uint c)
+{
+    return isCjk(c) && !QChar::isLetterOrNumber(c);
+}
+
+namespace {
+bool isIdeograph(uint c)
+{
+    return OcrTextCleanup::isCjk(c) && QChar::isLetterOrNumber(c);
+}
+} // namespace
+
 QString OcrTextCleanup::removeCjkBlanks(const QString &line)
 {
     const QVector<uint> in = line.simplified().toUcs4();
     QVector<uint> out;
     out.reserve(in.size());
     for (int i = 0; i < in.size(); ++i) {
-        if (in[i] == ' ' && i > 0 && i + 1 < in.size() && isCjk(in[i - 1]) && isCjk(in[i + 1]))
-            continue;
+        if (in[i] == ' ' && i > 0 && i + 1 < in.size()) {
+            const uint before = in[i - 1], after = in[i + 1];
+            if ((isCjk(before) && isCjk(after)) || isCjkPunctuation(before) || isCjkPunctuation(after))
+                continue;
+        }
         out.append(in[i]);
     }
     return QString::fromUcs4(out.constData(), out.size());
+}
+
+QString OcrTextCleanup::fullWidthPunctuation(const QString &line)
+{
+    static const QString ascii = QStringLiteral(",:;!?()");
+    static const QString wide = QStringLiteral("，：；！？（）");
+    QVector<uint> text = line.toUcs4();
+    auto neighbour = [&text](int from, int step) -> uint {
+        for (int j = from + step; j >= 0 && j < text.size(); j += step)
+            if (text[j] != ' ')
+                return text[j];
+        return 0;
+    };
+    for (int i = 0; i < text.size(); ++i) {
+        const int k = text[i] < 0x80 ? ascii.indexOf(QChar(text[i])) : -1;
+        if (k < 0)
+            continue;
+        // An opening bracket belongs to what follows it, the others to what precedes.
+        const uint anchor = text[i] == '(' ? neighbour(i, +1) : neighbour(i, -1);
+        if (isIdeograph(anchor) || (text[i] == ')' && isIdeograph(neighbour(i, +1))))
+            text[i] = wide.at(k).unicode();
+    }
+    return QString::fromUcs4(text.constData(), text.size());
 }
 
 QStringList OcrTextCleanup::cleanLines(const QStringList &lines)
 {
     QStringList cleaned;
     for (const QString &line : lines) {
-        const QString text = removeCjkBlanks(line);
+        const QString text = removeCjkBlanks(fullWidthPunctuation(line.simplified()));
         if (!text.isEmpty())
             cleaned.append(text);
     }

@@ -6,8 +6,37 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
-#include <clocale>
+#include <algorithm>
 #include <memory>
+
+namespace {
+std::unique_ptr<tesseract::TessBaseAPI> makeApi(const QString &languages, tesseract::PageSegMode mode)
+{
+    auto api = std::make_unique<tesseract::TessBaseAPI>();
+    const QByteArray langs = languages.toLatin1();
+    if (api->Init(nullptr, langs.constData(), tesseract::OEM_LSTM_ONLY) != 0)
+        return nullptr;
+    api->SetPageSegMode(mode);
+    // The engine's chatter ("Estimating resolution ...") is of no use here.
+    api->SetVariable("debug_file", "/dev/null");
+    api->SetVariable("user_defined_dpi", "300");
+    return api;
+}
+
+// No Chinese anywhere, but Latin letters somewhere.
+bool isLatinOnly(const QStringList &lines)
+{
+    bool latin = false;
+    for (const QString &line : lines) {
+        for (uint c : line.toUcs4()) {
+            if (OcrTextCleanup::isCjk(c))
+                return false;
+            latin = latin || (c < 0x80 && QChar::isLetter(c));
+        }
+    }
+    return latin;
+}
+} // namespace
 
 TesseractEngine::TesseractEngine() = default;
 
@@ -15,25 +44,46 @@ TesseractEngine::~TesseractEngine()
 {
     if (m_api)
         m_api->End();
+    if (m_latinApi)
+        m_latinApi->End();
 }
 
-bool TesseractEngine::load(const QString &languages)
+bool TesseractEngine::load(const QString &languages, const QString &latinLanguages)
 {
-    m_api = std::make_unique<tesseract::TessBaseAPI>();
-    const QByteArray langs = languages.toLatin1();
-    if (m_api->Init(nullptr, langs.constData(), tesseract::OEM_LSTM_ONLY) != 0) {
-        m_api.reset();
-        m_loaded = false;
-        return false;
+    m_api = makeApi(languages, tesseract::PSM_AUTO);
+    m_latinLanguages = latinLanguages;
+    m_latinApi.reset();
+    m_latinTried = false;
+    m_loaded = m_api != nullptr;
+    return m_loaded;
+}
+
+tesseract::TessBaseAPI *TesseractEngine::latinApi()
+{
+    if (!m_latinTried && !m_latinLanguages.isEmpty()) {
+        m_latinTried = true;
+        m_latinApi = makeApi(m_latinLanguages, tesseract::PSM_AUTO);
     }
-    m_api->SetPageSegMode(tesseract::PSM_AUTO);
-    // The engine's chatter ("Estimating resolution ...") is of no use here.
-    m_api->SetVariable("debug_file", "/dev/null");
-    m_api->SetVariable("user_defined_dpi", "300");
-    // Chinese lines read better without the engine inserting blanks itself.
-    m_api->SetVariable("preserve_interword_spaces", "1");
-    m_loaded = true;
-    return true;
+    return m_latinApi.get();
+}
+
+QStringList TesseractEngine::readLines(tesseract::TessBaseAPI &api, const QImage &prepared)
+{
+    api.SetImage(prepared.constBits(), prepared.width(), prepared.height(), 1, int(prepared.bytesPerLine()));
+    api.SetSourceResolution(300);
+    QStringList lines;
+    if (api.Recognize(nullptr) == 0) {
+        std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+        if (it && !it->Empty(tesseract::RIL_TEXTLINE)) {
+            do {
+                std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
+                if (text)
+                    lines.append(QString::fromUtf8(text.get()));
+            } while (it->Next(tesseract::RIL_TEXTLINE));
+        }
+    }
+    api.Clear();
+    return lines;
 }
 
 QStringList TesseractEngine::recognise(const QImage &image)
@@ -43,22 +93,13 @@ QStringList TesseractEngine::recognise(const QImage &image)
     const QImage prepared = OcrImagePrep::prepare(image);
     if (prepared.isNull())
         return QStringList();
-    m_api->SetImage(prepared.constBits(), prepared.width(), prepared.height(), 1,
-                    int(prepared.bytesPerLine()));
-    m_api->SetSourceResolution(300);
-    if (m_api->Recognize(nullptr) != 0) {
-        m_api->Clear();
-        return QStringList();
+    QStringList lines = readLines(*m_api, prepared);
+    if (isLatinOnly(lines)) {
+        if (tesseract::TessBaseAPI *latin = latinApi()) {
+            const QStringList reread = readLines(*latin, prepared);
+            if (!OcrTextCleanup::cleanLines(reread).isEmpty())
+                lines = reread;
+        }
     }
-    QStringList lines;
-    std::unique_ptr<tesseract::ResultIterator> it(m_api->GetIterator());
-    if (it) {
-        do {
-            std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
-            if (text)
-                lines.append(QString::fromUtf8(text.get()));
-        } while (it->Next(tesseract::RIL_TEXTLINE));
-    }
-    m_api->Clear();
     return OcrTextCleanup::cleanLines(lines);
 }
