@@ -1,0 +1,236 @@
+#include "app/globals.h"
+#include "gallery/custompushbutton_2.h"
+#include "gallery/custompushbutton_5.h"
+#include "gallery/exportfilewidget.h"
+#include "gallery/imagemenu.h"
+#include "ui_imagemenu.h"
+#include "widgets/customwidget_3.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+QPixmap filled(int w, int h)
+{
+    QPixmap pixmap(w, h);
+    pixmap.fill(Qt::darkCyan);
+    return pixmap;
+}
+
+// Records the panel's signals in the order they arrive.
+struct SignalLog
+{
+    QStringList entries;
+    explicit SignalLog(ImageMenu *menu)
+    {
+        QObject::connect(menu, &ImageMenu::itemChecked, [this](bool c, int id) {
+            entries << QString("checked %1 %2").arg(c).arg(id);
+        });
+        QObject::connect(menu, &ImageMenu::itemDelete, [this](int id) { entries << QString("delete %1").arg(id); });
+        QObject::connect(menu, &ImageMenu::itemNumChanged, [this] { entries << "num"; });
+        QObject::connect(menu, &ImageMenu::cameraChecked, [this](bool c, int i) {
+            entries << QString("camera %1 %2").arg(c).arg(i);
+        });
+    }
+};
+} // namespace
+
+class TestImageMenu : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { Q_INIT_RESOURCE(images); }
+    void init() { e_Checkable = true; }
+
+    void deletingReportsOnlyCheckedPicturesAndRenumbers()
+    {
+        ImageMenu menu;
+        menu.resize();
+        for (int i = 0; i < 3; ++i)
+            menu.addItem(filled(40, 30), 0);
+        SignalLog log(&menu);
+        emit menu.item(0)->deleteSignal();
+        QCOMPARE(log.entries, QStringList({"num"}));
+        QCOMPARE(menu.getItemSize(), 2);
+        QCOMPARE(menu.form()->listWidget_image->count(), 2);
+        QCOMPARE(menu.item(0)->labelText(), QString("1"));
+        QCOMPARE(menu.item(1)->labelText(), QString("2"));
+
+        menu.item(1)->click();
+        log.entries.clear();
+        emit menu.item(1)->deleteSignal();
+        QCOMPARE(log.entries, QStringList({"delete 1", "num"}));
+        QCOMPARE(menu.getCheckedIndex(), -1);
+    }
+
+    void galleryModeIsASingleSelection()
+    {
+        ImageMenu menu;
+        for (int i = 0; i < 3; ++i)
+            menu.addItem(filled(40, 30), 0);
+        SignalLog log(&menu);
+        menu.item(0)->click();
+        menu.item(2)->click();
+        QCOMPARE(log.entries, QStringList({"checked 1 0", "checked 0 0", "checked 1 2"}));
+        QVERIFY(!menu.item(0)->isChecked());
+        QCOMPARE(menu.getCheckedNum(), 1);
+        log.entries.clear();
+        menu.item(2)->click();
+        QCOMPARE(log.entries, QStringList({"checked 0 2"}));
+    }
+
+    void restoredCheckThenClickUnchecks()
+    {
+        ImageMenu menu;
+        for (int i = 0; i < 2; ++i)
+            menu.addItem(filled(40, 30), 0);
+        SignalLog log(&menu);
+        menu.setItemChecked(1);
+        menu.setItemChecked(7); // out of range: ignored
+        QVERIFY(log.entries.isEmpty());
+        menu.item(1)->click();
+        QCOMPARE(log.entries, QStringList({"checked 0 1"}));
+    }
+
+    // After a comparison the last ticked picture is unchecked silently; clicking it
+    // again must leave it checked and reported as shown.
+    void silentlyUncheckedPictureCanBeCheckedAgain()
+    {
+        ImageMenu menu;
+        for (int i = 0; i < 2; ++i)
+            menu.addItem(filled(40, 30), 0);
+        menu.setContastModel(true);
+        menu.item(1)->click();
+        menu.clearChecked();
+        menu.setContastModel(false);
+        SignalLog log(&menu);
+        menu.item(1)->click();
+        QVERIFY(menu.item(1)->isChecked());
+        QCOMPARE(log.entries, QStringList({"checked 1 1"}));
+    }
+
+    void comparisonRefusesAFifthPaneSilently()
+    {
+        ImageMenu menu;
+        menu.addItem(filled(40, 30), 0);
+        menu.addItem(filled(40, 30), 0);
+        menu.addCameraItem("cam A");
+        menu.setContastModel(true);
+        menu.item(0)->click();
+        e_Checkable = false;
+        SignalLog log(&menu);
+        menu.item(1)->click();
+        menu.cameraItem(0)->click();
+        QVERIFY(!menu.item(1)->isChecked());
+        QVERIFY(!menu.cameraItem(0)->isChecked());
+        QVERIFY(log.entries.isEmpty());
+        menu.item(0)->click(); // unticking is always allowed
+        QCOMPARE(log.entries, QStringList({"checked 0 0"}));
+        QCOMPARE(menu.getAllCheckedNum(), 0);
+    }
+
+    void cameraRowsAreASingleSelection()
+    {
+        ImageMenu menu;
+        menu.resize();
+        menu.addCameraItem("cam A");
+        menu.addCameraItem("cam B");
+        menu.showCover(); // camera page hidden: wanted but not shown
+        QVERIFY(menu.isCoverWanted());
+        QVERIFY(menu.cover()->isHidden());
+        menu.hideCover();
+        SignalLog log(&menu);
+        menu.cameraItem(0)->click();
+        QVERIFY(menu.isCoverWanted());
+        menu.cameraItem(1)->click();
+        QVERIFY(!menu.cameraItem(0)->isChecked());
+        menu.cameraItem(1)->click();
+        QCOMPARE(log.entries, QStringList({"camera 1 0", "camera 1 1", "camera 0 1"}));
+        menu.setCameraItemChecked(0, true);
+        QCOMPARE(menu.getAllCheckedNum(), 1);
+        QCOMPARE(log.entries.size(), 3);
+        menu.clearCameraItem();
+        QCOMPARE(menu.cameraItemCount(), 0);
+        QCOMPARE(menu.form()->listWidget_camera->count(), 0);
+    }
+
+    void saveModeSelectAllAndSaveText()
+    {
+        ImageMenu menu;
+        for (int i = 0; i < 3; ++i)
+            menu.addItem(filled(40, 30), 0);
+        menu.showSaveWidget(true, 0);
+        menu.setContastModel(true);
+        Ui::ImageMenu *ui = menu.form();
+        QVERIFY(!ui->pSave->isEnabled());
+        for (int i = 0; i < 3; ++i)
+            menu.item(i)->click();
+        QVERIFY(ui->checkBox->isChecked());
+        menu.item(1)->click();
+        QVERIFY(!ui->checkBox->isChecked());
+        QCOMPARE(ui->pSave->text(), QString("保存本地（2）"));
+        QVERIFY(ui->pSave->isEnabled());
+        menu.item(0)->click();
+        menu.item(2)->click();
+        QVERIFY(!ui->pSave->isEnabled());
+        ui->checkBox->click();
+        QCOMPARE(menu.getCheckedNum(), 3);
+        QCOMPARE(ui->pSave->text(), QString("保存本地（3）"));
+        ui->checkBox->click();
+        QCOMPARE(menu.getCheckedNum(), 0);
+        QVERIFY(!ui->pSave->isEnabled());
+    }
+
+    void outOfRangeIdsAreAnsweredHarmlessly()
+    {
+        ImageMenu menu;
+        menu.addItem(filled(40, 30), 90);
+        QPixmap pixmap = filled(2, 2);
+        int angle = 5;
+        menu.getPixmap(3, &pixmap, &angle);
+        QVERIFY(pixmap.isNull());
+        QCOMPARE(angle, 0);
+        menu.rotateItem(-1, 90);
+        menu.rotateItem(0, 180);
+        menu.getPixmap(0, &pixmap, &angle);
+        QCOMPARE(pixmap.size(), QSize(40, 30));
+        QCOMPARE(angle, 180);
+        QCOMPARE(menu.getInitRotationAngleWithId(0), 90);
+        QCOMPARE(menu.getInitRotationAngleWithId(1), 0);
+    }
+
+    // The save button exports the checked pictures as they are displayed.
+    void saveExportsTheCheckedPicturesTurned()
+    {
+        QWidget window;
+        window.resize(1280, 900);
+        auto *menu = new ImageMenu(&window);
+        menu->resize();
+        menu->addItem(filled(40, 30), 90);
+        menu->addItem(filled(40, 30), 0);
+        menu->addItem(filled(40, 30), 0);
+        menu->showSaveWidget(true, 0);
+        menu->setContastModel(true);
+        menu->item(0)->click();
+        menu->item(2)->click();
+        menu->form()->pSave->click();
+        QCOMPARE(menu->exportList().size(), 2);
+        QCOMPARE(menu->exportList().at(0).size(), QSize(30, 40));
+        QCOMPARE(menu->exportList().at(1).size(), QSize(40, 30));
+        QPointer<ExportFileWidget> dialog = menu->exportDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->geometry(), window.rect());
+        const QString folder = dialog->folderPath();
+        QVERIFY(folder.startsWith(QCoreApplication::applicationDirPath() + "/Export/Pictures/Nuvik展台图片导出-"));
+        QTRY_VERIFY(QFile::exists(folder + "/第2页.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isExportRunning(), 10000);
+        dialog->closeWindow();
+        QTRY_VERIFY(dialog.isNull());
+        QVERIFY(QDir(folder).removeRecursively());
+    }
+};
+
+QTEST_MAIN(TestImageMenu)
+#include "tst_imagemenu.moc"
