@@ -78,6 +78,10 @@ void drawEraserFootprint(QPainter &p)
 
 void drawEraserHandle(QPainter &p)
 {
+    // Opaque corners in the track's colour: a button drawn with a border image may be
+    // treated as covering its whole rectangle, so transparent corners would show
+    // whatever lies behind the window.
+    p.fillRect(QRectF(0, 0, 88, 38), kLight);
     p.setPen(Qt::NoPen);
     p.setBrush(kAccent);
     p.drawPath(roundedRect(QRectF(0, 0, 88, 38), 6));
