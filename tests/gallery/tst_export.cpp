@@ -1,0 +1,143 @@
+#include "gallery/exportfilewidget.h"
+#include "ui_exportfilewidget.h"
+
+#include <QImageReader>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QPixmap solid(int w, int h)
+{
+    QPixmap pixmap(w, h);
+    pixmap.fill(Qt::darkMagenta);
+    return pixmap;
+}
+
+// Noise compresses badly, so each file takes long enough to cancel in between.
+QPixmap noise(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    auto *random = QRandomGenerator::global();
+    for (int y = 0; y < h; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            line[x] = random->generate() | 0xff000000u;
+    }
+    return QPixmap::fromImage(image);
+}
+
+QSize sizeOf(const QString &file) { return QImageReader(file).size(); }
+} // namespace
+
+class TestExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { Q_INIT_RESOURCE(images); }
+
+    void startsAtZeroWithAnEmptyBar()
+    {
+        QList<QPixmap> pictures{solid(8, 8), solid(8, 8), solid(8, 8)};
+        ExportFileWidget dialog(&pictures, "/nonexistent/folder");
+        QCOMPARE(dialog.form()->label_progress->text(), QString("0%"));
+        QCOMPARE(dialog.form()->label_text->text(), QString("正在导出1/3 : 第1页.png"));
+        QVERIFY(dialog.form()->horizontalSlider->styleSheet().contains("rgba(0,0,0,0)"));
+        QVERIFY(dialog.form()->pOpenFileDir->isHidden());
+        QCOMPARE(dialog.form()->pCancel->text(), QString("取消导出"));
+    }
+
+    void writesNumberedFilesAndEnlargesCameraPictures()
+    {
+        QTemporaryDir dir;
+        QList<QPixmap> pictures{solid(1920, 1080), solid(3840, 2880), solid(2880, 3840)};
+        // A stale file of the same name is overwritten.
+        QFile stale(dir.path() + "/第1页.png");
+        QVERIFY(stale.open(QIODevice::WriteOnly) && stale.write("old") == 3);
+        stale.close();
+        QWidget window;
+        window.resize(1280, 800);
+        QPointer<ExportFileWidget> dialog = new ExportFileWidget(&pictures, dir.path(), &window);
+        dialog->setGeometry(window.rect());
+        window.show();
+        dialog->show();
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->form()->pCancel->text(), QString("关闭"), 20000);
+        QCOMPARE(dialog->form()->label_text->text(), QString("导出完成，共计生成3张图片"));
+        QCOMPARE(dialog->form()->label_progress->text(), QString("100%"));
+        QVERIFY(dialog->form()->horizontalSlider->styleSheet().contains("rgba(20,134,250,255)"));
+        QVERIFY(dialog->form()->pOpenFileDir->isVisible());
+        QVERIFY(dialog->form()->pClose->isVisible());
+        QCOMPARE(sizeOf(dir.path() + "/第1页.png"), QSize(1920, 1080));
+        QCOMPARE(sizeOf(dir.path() + "/第2页.png"), QSize(4096, 3072));
+        QCOMPARE(sizeOf(dir.path() + "/第3页.png"), QSize(3072, 4096));
+
+        dialog->form()->pCancel->click(); // "关闭" now only closes
+        QTRY_VERIFY(dialog.isNull());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+    }
+
+    void unwritablePicturesAreReportedNotCounted()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("第2页.png")); // a folder where the file should go
+        QList<QPixmap> pictures{solid(64, 48), solid(64, 48), solid(64, 48)};
+        QPointer<ExportFileWidget> dialog = new ExportFileWidget(&pictures, dir.path());
+        dialog->show();
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->form()->pCancel->text(), QString("关闭"), 20000);
+        QCOMPARE(dialog->form()->label_text->text(), QString("导出完成，共计生成2张图片\n另有1张图片无法写入"));
+        QCOMPARE(dialog->form()->label_progress->text(), QString("100%"));
+        dialog->closeWindow();
+        QTRY_VERIFY(dialog.isNull());
+    }
+
+    void cancelStopsAndRemovesTheFolder()
+    {
+        QTemporaryDir root;
+        const QString folder = root.path() + "/Nuvik展台图片导出-20240305-142501";
+        QVERIFY(QDir().mkpath(folder));
+        const QPixmap heavy = noise(2400, 1800);
+        QList<QPixmap> pictures;
+        for (int i = 0; i < 12; ++i)
+            pictures << heavy;
+        QPointer<ExportFileWidget> dialog = new ExportFileWidget(&pictures, folder);
+        dialog->show();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->form()->horizontalSlider->value() >= 1, 30000);
+        QVERIFY(dialog->form()->label_text->text().startsWith("正在导出"));
+        dialog->form()->pCancel->click();
+        QVERIFY(!QFileInfo::exists(folder));
+        QTRY_VERIFY(dialog.isNull());
+    }
+
+    // The folder reaches the opener as one argument: nothing in it is run.
+    void openFolderPassesThePathAsOneArgument()
+    {
+        const QString script = ExportFileWidget::openerScriptPath();
+        QVERIFY2(!QFileInfo::exists(script), "the test's own opener must not replace a real one");
+        QTemporaryDir dir;
+        const QString record = dir.path() + "/opened.txt";
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QString("#!/bin/bash\nprintf '%s' \"$1\" > '%1.tmp' && mv '%1.tmp' '%1'\n").arg(record).toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const auto removeScript = qScopeGuard([&script] { QFile::remove(script); });
+        const QString folder = dir.path() + "/a b; $(touch " + dir.path() + "/pwned)";
+        QVERIFY(QDir().mkpath(folder));
+        QList<QPixmap> pictures{solid(8, 8)};
+        QPointer<ExportFileWidget> dialog = new ExportFileWidget(&pictures, folder);
+        dialog->show();
+        QTRY_VERIFY(dialog->form()->pOpenFileDir->isVisible());
+        dialog->form()->pOpenFileDir->click();
+        QTRY_VERIFY(QFileInfo::exists(record));
+        QFile result(record);
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(result.readAll()), folder);
+        QVERIFY(!QFileInfo::exists(dir.path() + "/pwned"));
+        QTRY_VERIFY(dialog.isNull());
+    }
+};
+
+QTEST_MAIN(TestExport)
+#include "tst_export.moc"

@@ -1,0 +1,55 @@
+// Sizes on a doubled (3840-pixel) screen: every design size is applied twice over.
+#include "gallery/custompushbutton_4.h"
+#include "gallery/exportfilewidget.h"
+#include "gallery/imagemenu.h"
+#include "gallery/maintoolbar_refore.h"
+#include "gallery/maintoolbar_right.h"
+#include "ui_exportfilewidget.h"
+
+#include <QScreen>
+#include <QtTest>
+
+class TestGallerySizes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(images);
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().width(), 3840);
+    }
+
+    void toolbarsAndPopUpScale()
+    {
+        QWidget window;
+        auto *bar = new MainToolBar_right(&window);
+        QCOMPARE(bar->size(), QSize(2 * 277 + 2 * 6, 2 * 48 + 2 * 6));
+        QCOMPARE(bar->getBorder(), 6);
+        QCOMPARE(bar->imageMenu()->size(), QSize(2 * 305 + 2 * 6, 2 * 804 + 2 * 6));
+        MainToolBar_Refore refore;
+        QCOMPARE(refore.size(), QSize(2 * 24 + 12, 2 * 48 + 12));
+    }
+
+    void paneButtonsScale()
+    {
+        CustomPushButton_4 pane;
+        pane.setFixedSize(1920, 1080);
+        pane.mSetPixmap(QPixmap(4, 3));
+        pane.setChecked(true);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QCOMPARE(pane.scaleButton()->geometry(), QRect(20, 1080 - 112 - 20, 112, 112));
+        QCOMPARE(pane.closeButton()->pos(), QPoint(20 + 112, 1080 - 112 - 20));
+    }
+
+    void exportPanelScales()
+    {
+        QList<QPixmap> pictures{QPixmap(4, 4)};
+        ExportFileWidget dialog(&pictures, "/nonexistent");
+        QCOMPARE(dialog.form()->frame->size(), QSize(992, 552));
+        QCOMPARE(dialog.form()->horizontalSlider->size(), QSize(648, 28));
+    }
+};
+
+QTEST_MAIN(TestGallerySizes)
+#include "tst_gallerysizes.moc"
