@@ -87,6 +87,12 @@ void ListeningDevicesWorker::sleepBetweenPolls()
         m_wakeUp.wait(&m_sleepMutex, pollIntervalMs);
 }
 
+ListeningDevicesWorker::DeviceLists ListeningDevicesWorker::getDeviceLists() const
+{
+    QMutexLocker locker(&m_listMutex);
+    return DeviceLists{m_descriptions, m_deviceNames, m_ids};
+}
+
 QStringList ListeningDevicesWorker::getDevicesDescription() const
 {
     QMutexLocker locker(&m_listMutex);

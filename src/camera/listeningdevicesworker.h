@@ -30,6 +30,16 @@ public:
     void stopWorker();
     bool isRunning() const;
 
+    // The three lists of one rebuild, taken under one lock. Three separate accessor
+    // calls can straddle a rebuild that follows right after the signal; this cannot.
+    struct DeviceLists
+    {
+        QStringList descriptions;
+        QStringList deviceNames;
+        QStringList ids;
+    };
+    DeviceLists getDeviceLists() const;
+
     QStringList getDevicesDescription() const;
     QStringList getDeviceNameList() const;
     QStringList getDevicePidVidList() const;

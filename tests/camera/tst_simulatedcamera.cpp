@@ -1,0 +1,261 @@
+#include "camera/getcameraframeworker.h"
+#include "camera/simulatedcamerafile.h"
+#include "camera/simulatedframesource.h"
+#include "camera/simulatedpage.h"
+
+#include <QtTest>
+
+#include <opencv2/core.hpp>
+
+namespace {
+
+int countPureRed(const cv::Mat &bgr)
+{
+    int count = 0;
+    for (int y = 0; y < bgr.rows; ++y) {
+        const cv::Vec3b *row = bgr.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < bgr.cols; ++x)
+            count += row[x] == cv::Vec3b(0, 0, 255);
+    }
+    return count;
+}
+
+bool hasDarkPixels(const cv::Mat &bgr, const QRect &area)
+{
+    const cv::Mat part = bgr(cv::Rect(area.x(), area.y(), area.width(), area.height()));
+    for (int y = 0; y < part.rows; ++y)
+        for (int x = 0; x < part.cols; ++x)
+            if (part.at<cv::Vec3b>(y, x)[1] < 100)
+                return true;
+    return false;
+}
+
+QString writeCameraFile(const QTemporaryDir &dir, const QString &text)
+{
+    const QString path = dir.filePath(QStringLiteral("cameras.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    file.write(text.toUtf8());
+    return path;
+}
+
+} // namespace
+
+class TestSimulatedCamera : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parsesLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("deviceName");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("usbId");
+        QTest::addColumn<QList<QSize>>("sizes");
+        QTest::addColumn<int>("behaviour");
+        QTest::addColumn<int>("dropAfter");
+        using B = SimulatedCamera::Behaviour;
+        const QList<QSize> four{{3840, 2880}, {3264, 2448}, {1920, 1080}, {1280, 720}};
+        QTest::newRow("full") << "/dev/video10;USB Camera: Doc Stand;1bcf2289;3840x2880,3264x2448,1920x1080,1280x720"
+                              << true << "/dev/video10" << "USB Camera: Doc Stand" << "1bcf2289" << four
+                              << int(B::Ok) << 0;
+        QTest::newRow("empty id, repeats kept") << " /dev/video3 ; Cam ;;640x480,640x480 ;ok"
+                                                << true << "/dev/video3" << "Cam" << ""
+                                                << QList<QSize>{{640, 480}, {640, 480}} << int(B::Ok) << 0;
+        QTest::newRow("fail-open") << "/dev/v;d;;640x480;fail-open" << true << "/dev/v" << "d" << ""
+                                   << QList<QSize>{{640, 480}} << int(B::FailOpen) << 0;
+        QTest::newRow("no-formats") << "/dev/v;d;;;no-formats" << true << "/dev/v" << "d" << ""
+                                    << QList<QSize>{} << int(B::NoFormats) << 0;
+        QTest::newRow("drop-after") << "/dev/v;d;;640x480;drop-after=12" << true << "/dev/v" << "d" << ""
+                                    << QList<QSize>{{640, 480}} << int(B::DropAfter) << 12;
+        QTest::newRow("bad sizes dropped") << "/dev/v;d;;0x480,abc,99999x2,320x240,9000x10" << true << "/dev/v"
+                                           << "d" << "" << QList<QSize>{{320, 240}} << int(B::Ok) << 0;
+        QTest::newRow("comment") << "# /dev/v;d;;640x480" << false << "" << "" << "" << QList<QSize>{} << 0 << 0;
+        QTest::newRow("blank") << "   " << false << "" << "" << "" << QList<QSize>{} << 0 << 0;
+        QTest::newRow("too few fields") << "/dev/v;d;1bcf2289" << false << "" << "" << "" << QList<QSize>{} << 0 << 0;
+        QTest::newRow("no device") << ";d;;640x480" << false << "" << "" << "" << QList<QSize>{} << 0 << 0;
+        QTest::newRow("unknown behaviour") << "/dev/v;d;;640x480;explode" << false << "" << "" << ""
+                                           << QList<QSize>{} << 0 << 0;
+        QTest::newRow("bad drop count") << "/dev/v;d;;640x480;drop-after=x" << false << "" << "" << ""
+                                        << QList<QSize>{} << 0 << 0;
+    }
+    void parsesLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, valid);
+        const auto camera = SimulatedCameraFile::parseLine(line);
+        QCOMPARE(camera.has_value(), valid);
+        if (!valid)
+            return;
+        QTEST(camera->deviceName, "deviceName");
+        QTEST(camera->description, "description");
+        QTEST(camera->usbId, "usbId");
+        QTEST(camera->frameSizes, "sizes");
+        QTEST(int(camera->behaviour), "behaviour");
+        QTEST(camera->dropAfterFrames, "dropAfter");
+    }
+
+    void parsesTheExampleFile()
+    {
+        const auto cameras = SimulatedCameraFile::load(QStringLiteral(ZOVOZ_SOURCE_DIR "/examples/simulated-cameras.txt"));
+        QCOMPARE(cameras.size(), 2);
+        QCOMPARE(cameras.at(1).usbId, QStringLiteral("1bcf2289"));
+        QVERIFY(SimulatedCameraFile::load(QStringLiteral("/nonexistent/cameras.txt")).isEmpty());
+    }
+
+    void pageHasItsOrientationMarks_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("640x480") << QSize(640, 480);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("tiny") << QSize(40, 30);
+    }
+    void pageHasItsOrientationMarks()
+    {
+        QFETCH(QSize, size);
+        SimulatedPage page(size, QStringLiteral("USB Camera: Doc Stand"));
+        const cv::Mat frame = page.frame(7);
+        QCOMPARE(frame.type(), CV_8UC3);
+        QCOMPARE(QSize(frame.cols, frame.rows), size);
+        const QRect block = SimulatedPage::redBlockRect(size);
+        QCOMPARE(block.topLeft(), QPoint(0, 0));
+        // The block is solid pure red, and nothing else on the page is.
+        QCOMPARE(countPureRed(frame), block.width() * block.height());
+        // Paper is white away from the printing; the arrow is dark at the top centre.
+        QCOMPARE(frame.at<cv::Vec3b>(size.height() * 45 / 100, size.width() - 1), cv::Vec3b(255, 255, 255));
+        const int unit = std::max(1, size.height() / 100);
+        QVERIFY(hasDarkPixels(frame, QRect(size.width() / 2 - unit, unit, 2 * unit, 10 * unit)));
+    }
+
+    void pagePrintsItsText()
+    {
+        const QSize size(1280, 720);
+        const cv::Mat frame = SimulatedPage(size, QStringLiteral("Cam")).frame(0);
+        const int unit = size.height() / 100;
+        const int left = size.width() / 12;
+        // Title, English and Chinese lines, caption: each band has ink.
+        for (int baseline : {20, 26, 31, 36, 47})
+            QVERIFY2(hasDarkPixels(frame, QRect(left, (baseline - 3) * unit, size.width() / 3, 3 * unit)),
+                     qPrintable(QString::number(baseline)));
+    }
+
+    void onlyTheMovingStripChanges()
+    {
+        const QSize size(640, 480);
+        SimulatedPage page(size, QStringLiteral("Cam"));
+        const cv::Mat first = page.frame(1).clone();
+        const cv::Mat second = page.frame(2);
+        const QRect strip = SimulatedPage::movingStripRect(size);
+        cv::Mat difference;
+        cv::absdiff(first, second, difference);
+        cv::Mat outside = difference.clone();
+        outside(cv::Rect(strip.x(), strip.y(), strip.width(), strip.height())).setTo(cv::Scalar::all(0));
+        QCOMPARE(cv::countNonZero(outside.reshape(1)), 0);
+        QVERIFY(cv::countNonZero(difference.reshape(1)) > 0);
+    }
+
+    void heldFrameIsNotOverwritten()
+    {
+        SimulatedPage page(QSize(320, 240), QStringLiteral("Cam"));
+        const cv::Mat held = page.frame(1);
+        const cv::Mat copy = held.clone();
+        page.frame(45);
+        QCOMPARE(cv::norm(held, copy, cv::NORM_INF), 0.0);
+    }
+
+    void basePageIsDrawnOncePerSize()
+    {
+        const cv::Mat a = SimulatedPage::basePage(QSize(320, 240), QStringLiteral("Cam"));
+        const cv::Mat b = SimulatedPage::basePage(QSize(320, 240), QStringLiteral("Cam"));
+        QCOMPARE(a.data, b.data);
+        QVERIFY(SimulatedPage::basePage(QSize(320, 200), QStringLiteral("Cam")).data != a.data);
+    }
+
+    void deliveredSize_data()
+    {
+        QTest::addColumn<QList<QSize>>("listed");
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<QSize>("delivered");
+        const QList<QSize> two{{320, 240}, {160, 120}};
+        QTest::newRow("listed request") << two << QSize(160, 120) << QSize(160, 120);
+        QTest::newRow("no request") << two << QSize() << QSize(320, 240);
+        QTest::newRow("unlisted request") << two << QSize(1920, 1080) << QSize(320, 240);
+        QTest::newRow("nothing listed") << QList<QSize>{} << QSize(1920, 1080) << QSize(640, 480);
+    }
+    void deliveredSize()
+    {
+        QFETCH(QList<QSize>, listed);
+        QFETCH(QSize, requested);
+        QFETCH(QSize, delivered);
+        SimulatedCamera camera;
+        camera.deviceName = QStringLiteral("/dev/video10");
+        camera.frameSizes = listed;
+        SimulatedFrameSource source(camera);
+        QVERIFY(source.open(camera.deviceName));
+        if (requested.isValid())
+            source.requestFrameSize(requested.width(), requested.height());
+        cv::Mat frame;
+        QVERIFY(source.read(frame));
+        QCOMPARE(QSize(frame.cols, frame.rows), delivered);
+    }
+
+    // The capture worker through the environment, as the program uses it.
+    void captureThroughTheEnvironment_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QStringList>("expected"); // events, frames folded into one "frames"
+        QTest::newRow("ok, stopped") << "/dev/video10;Cam;;320x240,160x120" << "/dev/video10"
+                                     << QStringList{"open", "frames", "closed:0"};
+        QTest::newRow("fail-open") << "/dev/video10;Cam;;320x240;fail-open" << "/dev/video10"
+                                   << QStringList{"closed:-2"};
+        QTest::newRow("drop-after") << "/dev/video10;Cam;;320x240,160x120;drop-after=3" << "/dev/video10"
+                                    << QStringList{"open", "frames", "closed:-1"};
+        QTest::newRow("not listed") << "/dev/video10;Cam;;320x240" << "/dev/video11"
+                                    << QStringList{"closed:-2"};
+    }
+    void captureThroughTheEnvironment()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, device);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        qputenv(SimulatedCameraFile::environmentVariable, writeCameraFile(dir, line + "\n").toUtf8());
+        auto *worker = new GetCameraFrameWorker;
+        QThread thread;
+        worker->moveToThread(&thread);
+        connect(&thread, &QThread::started, worker, &GetCameraFrameWorker::startWorker);
+        QStringList events;
+        int frames = 0;
+        QPixmap last;
+        connect(worker, &GetCameraFrameWorker::openCameraFinished, this, [&] { events << "open"; });
+        connect(worker, &GetCameraFrameWorker::newFrame, this, [&](const QPixmap &p) {
+            if (!frames++)
+                events << "frames";
+            last = p;
+        });
+        connect(worker, &GetCameraFrameWorker::cameraClosed, this,
+                [&](int code) { events << QStringLiteral("closed:%1").arg(code); });
+        worker->initWorker(device, 160, 120);
+        thread.start();
+        if (expected.contains("closed:0")) {
+            QTRY_VERIFY(frames >= 3);
+            worker->stopRunning();
+        }
+        QVERIFY(thread.wait(10000));
+        QTRY_COMPARE(events, expected);
+        if (line.contains("drop-after=3"))
+            QCOMPARE(frames, 3);
+        if (frames) {
+            QCOMPARE(last.size(), QSize(160, 120));
+            QCOMPARE(QColor(last.toImage().pixel(2, 2)), QColor(255, 0, 0));
+        }
+        delete worker;
+        qunsetenv(SimulatedCameraFile::environmentVariable);
+    }
+};
+
+QTEST_MAIN(TestSimulatedCamera)
+#include "tst_simulatedcamera.moc"
