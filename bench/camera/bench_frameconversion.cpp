@@ -1,0 +1,116 @@
+// The live picture's hot path: one camera frame (8-bit BGR) to a picture the GUI
+// can draw. Compared with a plain memcpy of the frame's bytes, and with the
+// straightforward path (RGB888 copy with red and blue swapped, then QPixmap).
+#include "camera/frameconverter.h"
+#include "camera/simulatedpage.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+
+#include <benchmark/benchmark.h>
+#include <opencv2/core.hpp>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+cv::Mat cameraFrame(int width, int height)
+{
+    cv::Mat frame(height, width, CV_8UC3);
+    cv::randu(frame, cv::Scalar::all(0), cv::Scalar::all(255));
+    return frame;
+}
+
+void setSize(benchmark::State &state, const cv::Mat &frame)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(frame.total() * frame.elemSize()));
+}
+
+void BM_Memcpy(benchmark::State &state)
+{
+    const cv::Mat frame = cameraFrame(int(state.range(0)), int(state.range(1)));
+    const std::size_t bytes = frame.total() * frame.elemSize();
+    std::vector<uchar> target(bytes);
+    for (auto _ : state) {
+        std::memcpy(target.data(), frame.data, bytes);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    setSize(state, frame);
+}
+
+void BM_Convert(benchmark::State &state)
+{
+    const cv::Mat frame = cameraFrame(int(state.range(0)), int(state.range(1)));
+    FrameConverter converter;
+    for (auto _ : state) {
+        QImage image = converter.convert(frame);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    setSize(state, frame);
+}
+
+// As the capture loop runs it: the previous frame is still held (current picture
+// and the pixmap on its way to the screen) while the next one is converted.
+void BM_ConvertAndPixmap(benchmark::State &state)
+{
+    const cv::Mat frame = cameraFrame(int(state.range(0)), int(state.range(1)));
+    FrameConverter converter;
+    QImage current;
+    QPixmap onScreen;
+    for (auto _ : state) {
+        QImage image = converter.convert(frame);
+        QPixmap pixmap = QPixmap::fromImage(image);
+        benchmark::DoNotOptimize(pixmap.cacheKey());
+        current = image;
+        onScreen = pixmap;
+    }
+    setSize(state, frame);
+}
+
+void BM_StraightforwardPath(benchmark::State &state)
+{
+    const cv::Mat frame = cameraFrame(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        const QImage wrapped(frame.data, frame.cols, frame.rows, int(frame.step), QImage::Format_RGB888);
+        const QPixmap pixmap = QPixmap::fromImage(wrapped.rgbSwapped());
+        benchmark::DoNotOptimize(pixmap.cacheKey());
+    }
+    setSize(state, frame);
+}
+
+// The simulated camera's cost per frame once its page is drawn.
+void BM_SimulatedFrame(benchmark::State &state)
+{
+    SimulatedPage page(QSize(int(state.range(0)), int(state.range(1))), QStringLiteral("USB Camera: Doc Stand"));
+    qint64 n = 0;
+    for (auto _ : state) {
+        cv::Mat frame = page.frame(n++);
+        benchmark::DoNotOptimize(frame.data);
+    }
+}
+
+#define FRAME_SIZES Args({1920, 1080})->Args({3840, 2880})->Unit(benchmark::kMillisecond)->UseRealTime()
+BENCHMARK(BM_Memcpy)->FRAME_SIZES;
+BENCHMARK(BM_Convert)->FRAME_SIZES;
+BENCHMARK(BM_ConvertAndPixmap)->FRAME_SIZES;
+BENCHMARK(BM_StraightforwardPath)->FRAME_SIZES;
+BENCHMARK(BM_SimulatedFrame)->FRAME_SIZES;
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Pixmaps need a GUI application; no display is needed for raster pixmaps.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
