@@ -14,6 +14,9 @@ mkdir -p "$home/runtime" "$home/tmp" && chmod 700 "$home/runtime"
 export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
        XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" TMPDIR="$home/tmp"
 export QT_LOGGING_RULES="${QT_LOGGING_RULES:-qt.qpa.*=false}"
+# Nothing here draws with OpenGL; Mesa's GLX driver leaves an allocation that
+# LeakSanitizer cannot attribute or suppress.
+export QT_XCB_GL_INTEGRATION="${QT_XCB_GL_INTEGRATION:-none}"
 unset ZOVOZ_SIMULATED_CAMERAS ZOVOZ_DEPLOY_CONFIG
 case "$screen" in
   none) QT_QPA_PLATFORM=offscreen "$@"; exit $? ;;
