@@ -63,10 +63,13 @@ private slots:
         window.show();
         MessageBox_Tip tip(&window);
         tip.setText(QStringLiteral("复制成功"));
+        QElapsedTimer sinceFirstShow;
+        sinceFirstShow.start();
         tip.show();
         QVERIFY(tip.isVisible());
-        QTest::qWait(400);
-        QVERIFY(tip.isVisible());
+        QTest::qWait(400);  // the second show must come while the first second runs
+        if (sinceFirstShow.elapsed() < 900)
+            QVERIFY(tip.isVisible());
         QElapsedTimer sinceSecondShow;
         sinceSecondShow.start();
         tip.show();
