@@ -156,8 +156,10 @@ std::string OCR_Worker::getAccessToken()
     limit.start(m_config.tokenTimeoutMs);
     if (!reply->isFinished())
         loop.exec();
-    if (reply->error() == QNetworkReply::OperationCanceledError)
+    if (reply->error() == QNetworkReply::OperationCanceledError) {
         qCWarning(lcOcr) << "the token request ran out of time";
+        return std::string();
+    }
     return OcrReply::accessToken(reply->readAll()).toStdString();
 }
 
