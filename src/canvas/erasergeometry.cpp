@@ -59,7 +59,10 @@ bool polygon_isect_line(const QPointF &p1, const QPointF &p2, const QPointF &pos
     const qreal x = x1 + (x2 - x1) / (y2 - y1) * (y - y1);
     if (x == pos.x())
         return true;
-    if (pos.x() > x)
+    // The lower end counts no crossing: a point level with a vertex where the
+    // outline runs on would otherwise be counted by both of its edges and be
+    // taken for inside although it lies beyond the area.
+    if (pos.x() > x && y < y2)
         *winding += dir;
     return false;
 }

@@ -14,8 +14,9 @@ QPainterPath mergeRectF(const QRectF &from, const QRectF &to);
 
 // Nonzero winding test in which a point on an edge counts as inside.
 bool polygonContainsPoint(const QPolygonF &polygon, const QPointF &point);
-// Edge test of polygonContainsPoint: true when `pos` lies on the edge; otherwise
-// adds the edge's crossing direction to *winding when the edge lies left of pos.
+// Edge test of polygonContainsPoint: true when `pos` lies on the edge (ends
+// included); otherwise adds the edge's direction to *winding when the edge passes
+// left of pos, counting the edge's upper end but not its lower one.
 bool polygon_isect_line(const QPointF &p1, const QPointF &p2, const QPointF &pos, int *winding);
 
 // The whole-unit box of the line a-b as a closed polygon of its corners.

@@ -354,7 +354,11 @@ QPixmap Scene::eraserPicture() const
     const QPixmap picture(QStringLiteral(":/images/cachuzhuangtai@2x.png"));
     if (picture.isNull())
         return fallbackEraserPicture(size);
-    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QPixmap footprint = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // A "@2x" picture loads with a pixel ratio of 2, which would halve the
+    // footprint in scene units.
+    footprint.setDevicePixelRatio(1.0);
+    return footprint;
 }
 
 void Scene::placeEraserCursor(QPoint p)
