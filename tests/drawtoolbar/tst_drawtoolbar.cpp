@@ -242,7 +242,9 @@ private slots:
         sendMouse(handle, QEvent::MouseMove, 5 + page->width());
         QVERIFY(handle->x() <= before);
         sendMouse(handle, QEvent::MouseButtonRelease, 5);
-        QTRY_COMPARE(handle->x(), page->trackLeft());
+        // Integer steps reach the left end a frame before the slide ends.
+        QTRY_COMPARE(page->slideBackAnimation()->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(handle->x(), page->trackLeft());
         QCOMPARE(clear.count(), 0);
         QVERIFY(page->isVisible());
 

@@ -141,5 +141,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDrawToolBarLogic)
+QTEST_GUILESS_MAIN(TestDrawToolBarLogic)
 #include "tst_drawtoolbarlogic.moc"

@@ -1,7 +1,7 @@
 // Every picture the program looks up must be compiled in, under the exact name the
 // code uses, at the size the layouts expect ("@2x" pictures at twice the design size).
-#include <QIcon>
-#include <QPixmap>
+#include <QImage>
+#include <QImageReader>
 #include <QtTest>
 
 class TestResources : public QObject
@@ -62,19 +62,21 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QSize, size);
-        const QPixmap pixmap(":/images/" + name);
-        QVERIFY2(!pixmap.isNull(), qPrintable(name));
+        const QImage image(":/images/" + name);
+        QVERIFY2(!image.isNull(), qPrintable(name));
         if (size.isValid())
-            QCOMPARE(pixmap.size(), size);
+            QCOMPARE(image.size(), size);
         // Some lookups are written "://images/…"; they must reach the same picture.
-        QCOMPARE(QPixmap("://images/" + name).size(), pixmap.size());
+        QCOMPARE(QImage("://images/" + name), image);
     }
 
     void windowIconLoads()
     {
-        const QIcon icon(":/images/application.ico");
-        QVERIFY(!icon.isNull());
-        QVERIFY(!icon.pixmap(64, 64).isNull());
+        // A PNG under an ".ico" name: the reader must find it by its content.
+        QImageReader reader(":/images/application.ico");
+        const QImage icon = reader.read();
+        QVERIFY2(!icon.isNull(), qPrintable(reader.errorString()));
+        QVERIFY(icon.width() >= 64 && icon.width() == icon.height());
     }
 
     // The recognition busy box counts 1..121; the camera cover appends 0..49 to a
@@ -82,9 +84,9 @@ private slots:
     void animationFrames()
     {
         for (int n = 1; n <= 121; ++n)
-            QVERIFY2(!QPixmap(QStringLiteral(":/images/loading/%1.png").arg(n)).isNull(), qPrintable(QString::number(n)));
+            QVERIFY2(!QImage(QStringLiteral(":/images/loading/%1.png").arg(n)).isNull(), qPrintable(QString::number(n)));
         for (int n = 0; n < 50; ++n)
-            QVERIFY2(!QPixmap(QStringLiteral(":/images/loading_1/loading_000%1.png").arg(n)).isNull(),
+            QVERIFY2(!QImage(QStringLiteral(":/images/loading_1/loading_000%1.png").arg(n)).isNull(),
                      qPrintable(QString::number(n)));
         QVERIFY(QFile::exists(":/images/loading_1/loading_00012.png"));
         QVERIFY(QFile::exists(":/images/loading_1/loading_0009.png"));
@@ -93,10 +95,9 @@ private slots:
     void framesDiffer()
     {
         // A spinner whose frames are all alike would look frozen.
-        QCOMPARE(QPixmap(":/images/loading/1.png").size(), QPixmap(":/images/loading/61.png").size());
-        QVERIFY(QPixmap(":/images/loading/1.png").toImage() != QPixmap(":/images/loading/61.png").toImage());
-        QVERIFY(QPixmap(":/images/loading_1/loading_0000.png").toImage()
-                != QPixmap(":/images/loading_1/loading_00025.png").toImage());
+        QCOMPARE(QImage(":/images/loading/1.png").size(), QImage(":/images/loading/61.png").size());
+        QVERIFY(QImage(":/images/loading/1.png") != QImage(":/images/loading/61.png"));
+        QVERIFY(QImage(":/images/loading_1/loading_0000.png") != QImage(":/images/loading_1/loading_00025.png"));
     }
 
     void desktopIconSet_data()
@@ -115,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestResources)
+QTEST_GUILESS_MAIN(TestResources)
 #include "tst_resources.moc"
