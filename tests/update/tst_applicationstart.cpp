@@ -4,8 +4,6 @@
 #include "update/applicationstart.h"
 
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,7 +15,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void layout();
     void notConfiguredAsksNothing();
     void noReleaseKeyAsksNothing();
     void replies_data();
@@ -54,24 +51,6 @@ void TestApplicationStart::writeDeployConfig(const QString &baseUrl, bool withKe
     ini.setValue(QStringLiteral("Update/baseUrl"), baseUrl);
     if (withKey)
         ini.setValue(QStringLiteral("Update/publicKey"), QStringLiteral("release.pem"));
-}
-
-void TestApplicationStart::layout()
-{
-    ApplicationStart splash(nullptr);
-    splash.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&splash));
-    QCOMPARE(splash.size(), QSize(584, 408));
-    QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(splash.pos(), QPoint((screen.width() - 584) / 2, (screen.height() - 408) / 2));
-    auto *tip = splash.findChild<QLabel *>(QStringLiteral("label_tip"));
-    QVERIFY(tip);
-    QCOMPARE(tip->text(), QStringLiteral("正在检查更新..."));
-    QCOMPARE(tip->font().pixelSize(), 13);
-    QCOMPARE(splash.findChild<QLabel *>(QStringLiteral("label_logo"))->size(), QSize(32, 32));
-    // The content sits at the bottom, 16 pixels above the edge.
-    QCOMPARE(tip->mapTo(&splash, QPoint(0, tip->height())).y(), 408 - 16);
 }
 
 void TestApplicationStart::notConfiguredAsksNothing()

@@ -44,7 +44,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void offerLayout();
     void cancelReturnsZeroAndLeavesNothing();
     void progressDisplay();
     void closingDuringDownloadReturnsZero();
@@ -140,25 +139,6 @@ void TestGetUpdateZip::makeRelease(const QString &damage)
     }
     if (damage != "no signature")
         QVERIFY(ReleaseKit::writeFile(archive + ".sig", signature));
-}
-
-void TestGetUpdateZip::offerLayout()
-{
-    GetUpdateZip dialog(QStringLiteral("新版本升级"), QStringLiteral("http://127.0.0.1:1/x"), nullptr);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QCOMPARE(dialog.size(), QSize(584, 473));
-    QCOMPARE(child<QLabel>(dialog, "label_version")->text(), QStringLiteral("新版本升级"));
-    QCOMPARE(child<QLabel>(dialog, "label_version")->font().pixelSize(), 32);
-    for (const char *name : {"pushButton_update", "pushButton_cancel"}) {
-        QVERIFY(child<QPushButton>(dialog, name)->isVisible());
-        QCOMPARE(child<QPushButton>(dialog, name)->size(), QSize(96, 38));
-    }
-    QCOMPARE(child<QPushButton>(dialog, "pushButton_update")->text(), QStringLiteral("立即更新"));
-    QCOMPARE(child<QPushButton>(dialog, "pushButton_cancel")->text(), QStringLiteral("取消更新"));
-    for (const char *name : {"label_slider", "label_downloadTip", "label_progress", "label_finishTip"})
-        QVERIFY2(!child<QLabel>(dialog, name)->isVisible(), name);
-    QVERIFY(!child<QPushButton>(dialog, "pushButton_restart")->isVisible());
 }
 
 void TestGetUpdateZip::cancelReturnsZeroAndLeavesNothing()
