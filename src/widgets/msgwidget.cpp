@@ -22,6 +22,8 @@ QLabel *MsgWidget::addLabel(const QString &objectName, const QString &text, cons
     auto *label = new QLabel(text, this);
     label->setObjectName(objectName);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Values come from the installation's settings: shown as written, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4);")
                              .arg(c.red())
                              .arg(c.green())

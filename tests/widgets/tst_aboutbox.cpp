@@ -83,14 +83,15 @@ private slots:
         {
             QFile f(ini);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("[About]\naddress=1 Example Road\ntelephone=010-0000\nwebsite=https://example.org\n");
+            f.write("[About]\naddress=1 Example Road\ntelephone=010-0000\nwebsite=<b>https://example.org</b>\n");
         }
         qputenv("ZOVOZ_DEPLOY_CONFIG", ini.toLocal8Bit());
         MsgWidget panel;
         panel.initWidget();
         QCOMPARE(panel.findChild<QLabel *>("addressValue")->text(), QStringLiteral("1 Example Road"));
         QCOMPARE(panel.findChild<QLabel *>("telephoneValue")->text(), QStringLiteral("010-0000"));
-        QCOMPARE(panel.findChild<QLabel *>("webValue")->text(), QStringLiteral("https://example.org"));
+        QCOMPARE(panel.findChild<QLabel *>("webValue")->text(), QStringLiteral("<b>https://example.org</b>"));
+        QCOMPARE(panel.findChild<QLabel *>("webValue")->textFormat(), Qt::PlainText);
         QCOMPARE(panel.findChild<QLabel *>("versionValue")->text(), QStringLiteral("1.0.6.0"));
         QVERIFY(!panel.findChild<QLabel *>("copyrightValue")->text().isEmpty());
     }
