@@ -42,7 +42,12 @@ private:
     }
 
 private slots:
-    void initTestCase() { Q_INIT_RESOURCE(images); }
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(images);
+        // Thousands of eraser moves would each write their diagnostic line.
+        QLoggingCategory::setFilterRules(QStringLiteral("zovoz.canvas.debug=false"));
+    }
 
     void session_data()
     {
@@ -75,6 +80,8 @@ private slots:
                     scene.clearScene();
                     scene.clearHistory();
                 }
+                // The scene polishes added items from the event loop, as in the program.
+                QCoreApplication::processEvents();
                 QVERIFY2(undoRedoRoundTrips(scene), qPrintable(QStringLiteral("step %1").arg(step)));
                 QVERIFY2(everyItemWithinReach(scene), qPrintable(QStringLiteral("step %1").arg(step)));
             }
