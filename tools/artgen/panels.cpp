@@ -171,17 +171,18 @@ void drawUpdateBackground(QPainter &p)
     p.drawPath(outline);
     p.save();
     p.setClipPath(outline);
-    QLinearGradient fill(QPointF(0, 0), QPointF(584, 200));
+    QLinearGradient fill(QPointF(0, 0), QPointF(584, 230));
     fill.setColorAt(0, QColor(52, 156, 255));
     fill.setColorAt(1, kDeepBlue);
     p.setBrush(fill);
     QPainterPath header(QPointF(0, 0));
     header.lineTo(584, 0);
-    header.lineTo(584, 190);
-    header.quadTo(292, 225, 0, 190);
+    // Deep enough for the logo row and the version title (white texts) above the curve.
+    header.lineTo(584, 215);
+    header.quadTo(292, 250, 0, 215);
     header.closeSubpath();
     p.drawPath(header);
-    decorateWithCircles(p, QRectF(0, 0, 584, 200), QColor(255, 255, 255, 25));
+    decorateWithCircles(p, QRectF(0, 0, 584, 230), QColor(255, 255, 255, 25));
     p.translate(430, 40);
     p.scale(1.2, 1.2);
     drawStandGlyph(p, QColor(255, 255, 255, 200), 3.5);
