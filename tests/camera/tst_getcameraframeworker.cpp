@@ -66,6 +66,13 @@ class TestGetCameraFrameWorker : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // The automatic back end also asks gphoto2 about a missing file, and
+        // libgphoto2 leaks its USB device lists; cameras are never opened that way.
+        qputenv("OPENCV_VIDEOIO_PRIORITY_GPHOTO2", "0");
+    }
+
     void openFailureEndsWithMinusTwo_data()
     {
         QTest::addColumn<QString>("deviceName");

@@ -232,5 +232,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGetResolutionListWorker)
+QTEST_GUILESS_MAIN(TestGetResolutionListWorker)
 #include "tst_getresolutionlistworker.moc"

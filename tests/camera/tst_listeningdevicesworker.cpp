@@ -272,5 +272,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestListeningDevicesWorker)
+QTEST_GUILESS_MAIN(TestListeningDevicesWorker)
 #include "tst_listeningdevicesworker.moc"
