@@ -56,6 +56,8 @@ void MainToolBar_right::initWidget()
 
     m_imageMenu = new ImageMenu(parentWidget());
     m_imageMenu->hide();
+    // The pop-up is our parent's child and may be destroyed before us.
+    connect(m_imageMenu, &QObject::destroyed, this, [this] { m_imageMenu = nullptr; });
 
     connect(ui->pContrast, &QPushButton::clicked, this, &MainToolBar_right::onContrastBtnClicked);
     connect(ui->pCancelContrast, &QPushButton::clicked, this, &MainToolBar_right::onContrastCancelBtnClicked);

@@ -65,6 +65,24 @@ private slots:
         QCOMPARE(menu.getCheckedIndex(), -1);
     }
 
+    void clickingTheDeleteIconInTheListRemovesIt()
+    {
+        ImageMenu menu;
+        menu.resize();
+        menu.addItem(filled(40, 30), 0);
+        menu.addItem(filled(40, 30), 0);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QPointer<CustomPushButton_2> first = menu.item(0);
+        QTRY_VERIFY(!first->deleteRect().isNull());
+        QSignalSpy num(&menu, &ImageMenu::itemNumChanged);
+        QTest::mouseClick(first, Qt::LeftButton, Qt::NoModifier, first->deleteRect().center());
+        QCOMPARE(num.count(), 1);
+        QCOMPARE(menu.getItemSize(), 1);
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(menu.item(0)->labelText(), QString("1"));
+    }
+
     void galleryModeIsASingleSelection()
     {
         ImageMenu menu;
@@ -229,6 +247,27 @@ private slots:
         dialog->closeWindow();
         QTRY_VERIFY(dialog.isNull());
         QVERIFY(QDir(folder).removeRecursively());
+    }
+
+    // Closing the program during an export: the writer thread is joined before
+    // the picture list it reads is freed.
+    void destroyingTheWindowDuringAnExportIsSafe()
+    {
+        auto *window = new QWidget;
+        window->resize(800, 600);
+        auto *menu = new ImageMenu(window);
+        for (int i = 0; i < 4; ++i)
+            menu->addItem(filled(1600, 1200), 0);
+        menu->showSaveWidget(true, 0);
+        menu->setContastModel(true);
+        menu->form()->checkBox->click();
+        menu->form()->pSave->click();
+        QPointer<ExportFileWidget> dialog = menu->exportDialog();
+        QVERIFY(dialog);
+        const QString folder = dialog->folderPath();
+        delete window;
+        QVERIFY(dialog.isNull());
+        QDir(folder).removeRecursively();
     }
 };
 

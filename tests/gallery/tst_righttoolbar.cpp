@@ -176,6 +176,15 @@ private slots:
         QCOMPARE(shown.count(), 2);
     }
 
+    void popUpMayGoFirstAtTeardown()
+    {
+        auto *window = new QWidget;
+        auto *bar = new MainToolBar_right(window);
+        delete bar->imageMenu();
+        QVERIFY(bar->imageMenu() == nullptr);
+        delete window;
+    }
+
     void sideSwitchBarEmitsItsClick()
     {
         MainToolBar_Refore bar;
