@@ -1,0 +1,420 @@
+// Construction, layout, events, status pictures and the live frame path.
+#include "mainwindow/mainwidget.h"
+#include "ui_mainwidget.h"
+
+#include "app/globals.h"
+#include "app/logging.h"
+#include "app/publicfunction.h"
+#include "app/usersettings.h"
+#include "camera/getcameraframeworker.h"
+#include "camera/getresolutionlistworker.h"
+#include "camera/listeningdevicesworker.h"
+#include "canvas/graphicsview.h"
+#include "gallery/custompushbutton_4.h"
+#include "mainwindow/panelayout.h"
+#include "mainwindow/statuspicture.h"
+#include "mainwindow/toolbarplacement.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QThread>
+
+namespace {
+// A camera read that never returns must not keep the process alive at exit.
+constexpr int kShutdownWaitMs = 3000;
+}
+
+MainWidget::MainWidget(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::MainWidget)
+    , m_captureEndCode(0)
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::FramelessWindowHint);
+    setWindowIcon(QIcon(QStringLiteral(":/images/application.ico")));
+    installEventFilter(this);
+    getConfig();
+    initWidget();
+    resize();
+}
+
+MainWidget::~MainWidget()
+{
+    shutDownThreads();
+    // The right toolbar's gallery pop-up is our child too, and raising the toolbar
+    // put it behind the pop-up in deletion order: the toolbar goes first, while the
+    // pop-up it refers to still exists.
+    delete ui->toolbarRight;
+    delete ui;
+}
+
+bool MainWidget::stopAndJoin(QThread *thread, const std::function<void()> &requestStop, int limitMs)
+{
+    // The request is repeated while waiting: one made before the worker's loop has
+    // begun would be overwritten when the loop raises its keep-running flag.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        requestStop();
+        thread->quit();
+        if (thread->wait(20))
+            return true;
+        if (limitMs >= 0 && waited.elapsed() >= limitMs)
+            return false;
+    }
+}
+
+void MainWidget::shutDownThreads()
+{
+    // Nothing of a worker may reach this window any more, even a late signal from a
+    // thread that has to be left behind.
+    m_devicesWorker->disconnect(this);
+    m_resolutionWorker->disconnect(this);
+    m_frameWorker->disconnect(this);
+    struct Pair
+    {
+        QThread *thread;
+        QObject *worker;
+        std::function<void()> stop;
+    };
+    const Pair pairs[] = {{m_devicesThread, m_devicesWorker, [this] { m_devicesWorker->stopWorker(); }},
+                          {m_resolutionThread, m_resolutionWorker, [] {}},
+                          {m_frameThread, m_frameWorker, [this] { m_frameWorker->stopRunning(); }}};
+    for (const Pair &pair : pairs) {
+        if (stopAndJoin(pair.thread, pair.stop, kShutdownWaitMs)) {
+            delete pair.worker;
+            delete pair.thread;
+        } else {
+            // A camera read that never returns: let the thread go with its worker;
+            // the process ends anyway.
+            qCWarning(lcMainWindow) << "a worker thread did not finish; leaving it behind";
+        }
+    }
+}
+
+void MainWidget::initWidget()
+{
+    ui->verticalLayoutWidget_9->hide();
+    setLayout(ui->verticalLayout);
+    ui->stackedWidget->setCurrentWidget(ui->sWidget1);
+    ui->sWidget1->setLayout(ui->horizontalLayout);
+    ui->horizontalLayoutWidget->hide();
+    ui->sWidget2->setLayout(ui->horizontalLayout_6);
+    ui->horizontalLayoutWidget_4->hide();
+
+    m_contrastView = new GraphicsView(this);
+    m_contrastView->setEnabled(false);
+    m_contrastView->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    m_contrastView->hide();
+
+    ui->toolbarLeft->raise();
+    ui->toolBarMidLeft->raise();
+    ui->toolBarMidRight->raise();
+    ui->toolbarRefore_left->raise();
+    ui->toolbarRefore_right->raise();
+    ui->toolbarRight->raise();
+
+    ui->toolbarRefore_left->mSetIcon(QPixmap(QStringLiteral("://images/qiehuan_1@2x.png")));
+    ui->toolbarRefore_right->mSetIcon(QPixmap(QStringLiteral("://images/qiehuan2_1@2x.png")));
+
+    ui->menuMain->QWidget::hide();
+    ui->menuDeviceList->hide();
+    ui->menuResolutionList->hide();
+    ui->controlMenu->hide();
+
+    ui->toolbarRight->setProperty("SHOW_WHICH", QStringLiteral("right"));
+    ui->label_display->setProperty("USE_CAMERA", QStringLiteral("true"));
+    ui->label_display->setProperty("BIND_PIXMAP_ID", -1);
+
+    connectToolbars();
+    connectMenus();
+    createWorkers();
+
+    m_paneGroup = new QButtonGroup(this);
+    m_paneGroup->setExclusive(true);
+}
+
+void MainWidget::onToolChosen(int tool, bool checked)
+{
+    hideMenu(nullptr);
+    if (!checked)
+        return;
+    ui->label_display->setViewTool(tool);
+    m_contrastView->setUseType(tool);
+    const bool drawing = tool != 1;
+    m_contrastView->setEnabled(drawing);
+    m_contrastView->setAttribute(Qt::WA_TransparentForMouseEvents, !drawing);
+}
+
+void MainWidget::connectToolbars()
+{
+    auto *left = ui->toolbarLeft;
+    connect(left, &MainToolBar_Left::showMenu, this, &MainWidget::showMainMenu);
+    connect(left, &MainToolBar_Left::toMinimize, this, [this] {
+        hideMenu(nullptr);
+        showMinimized();
+    });
+
+    auto *draw = ui->toolBarMidLeft;
+    connect(draw, &MainToolBar_MidLeft::moveBtnToggled, this, [this](bool c) { onToolChosen(1, c); });
+    connect(draw, &MainToolBar_MidLeft::penBtnToggled, this, [this](bool c) { onToolChosen(2, c); });
+    connect(draw, &MainToolBar_MidLeft::eraserBtnToggled, this, [this](bool c) { onToolChosen(3, c); });
+    connect(draw, &MainToolBar_MidLeft::undoSignal, this, [this] {
+        hideMenu(nullptr);
+        onLivePage() ? ui->label_display->undo() : m_contrastView->undo();
+    });
+    connect(draw, &MainToolBar_MidLeft::redoSignal, this, [this] {
+        hideMenu(nullptr);
+        onLivePage() ? ui->label_display->redo() : m_contrastView->redo();
+    });
+    connect(draw, &MainToolBar_MidLeft::clearSignal, this, [this] {
+        onLivePage() ? ui->label_display->clearScene() : m_contrastView->clearPathItem();
+    });
+
+    auto *control = ui->toolBarMidRight;
+    connect(control, &MainToolBar_MidRight::action_ocr, this, &MainWidget::showOCRWidget);
+    connect(control, &MainToolBar_MidRight::action_tackphoto, this, &MainWidget::onTakingPhoto);
+    connect(control, &MainToolBar_MidRight::leftRotate, this, &MainWidget::onLeftRotate);
+    connect(control, &MainToolBar_MidRight::rightRotate, this, &MainWidget::onRightRotate);
+    connect(control, &MainToolBar_MidRight::zoomIn, this, &MainWidget::onZoomIn);
+    connect(control, &MainToolBar_MidRight::zoomOut, this, &MainWidget::onZoomOut);
+    connect(control, &MainToolBar_MidRight::restoreRotate, this, &MainWidget::onRestoreRotate);
+    connect(control, &MainToolBar_MidRight::restoreScale, this, &MainWidget::onRestoreScale);
+
+    auto *right = ui->toolbarRight;
+    connect(right, &MainToolBar_right::showBtnClicked, this, [this] {
+        // Closing the gallery from hideMenu() itself must not touch the menu it spared.
+        if (!m_hidingMenus)
+            hideMenu(ui->toolbarRight);
+    });
+    connect(right, &MainToolBar_right::displayImage, this, &MainWidget::onDisplayImage);
+    connect(right, &MainToolBar_right::enableContrast, this, &MainWidget::onEnableContrast);
+    connect(right, &MainToolBar_right::cancelContrast, this, &MainWidget::onCancelContrast);
+    connect(right, &MainToolBar_right::cameraChecked, this, &MainWidget::onCameraChecked);
+}
+
+void MainWidget::connectMenus()
+{
+    connect(ui->menuDeviceList, &DevicesMenu::deviceChanged, this, &MainWidget::onCameraChecked);
+    auto *menu = ui->menuMain;
+    connect(menu, &MainMenu::showDeviceListMenu, this, &MainWidget::showDeviceListMenu);
+    connect(menu, &MainMenu::showResolutionListMenu, this, &MainWidget::showResolutionListMenu);
+    connect(menu, &MainMenu::showAbout, this, &MainWidget::showAbout);
+    connect(menu, &MainMenu::exitApplication, this, &MainWidget::leaveCameraView);
+    connect(menu, &MainMenu::widgetHide, this, [this] { ui->toolbarLeft->setShowMenuBtnChecked(false); });
+    connect(ui->menuResolutionList, &ResolutionMenu::resolutionChanged, this, &MainWidget::onResolutionChanged);
+    connect(ui->toolbarRefore_left, &MainToolBar_Refore::btnClicked, this, &MainWidget::onReforeBtnClicked);
+    connect(ui->toolbarRefore_right, &MainToolBar_Refore::btnClicked, this, &MainWidget::onReforeBtnClicked);
+}
+
+void MainWidget::createWorkers()
+{
+    m_devicesWorker = new ListeningDevicesWorker(nullptr);
+    m_resolutionWorker = new GetResolutionListWorker(nullptr);
+    m_frameWorker = new GetCameraFrameWorker(nullptr);
+    m_devicesThread = new QThread;
+    m_resolutionThread = new QThread;
+    m_frameThread = new QThread;
+
+    connect(m_devicesWorker, &ListeningDevicesWorker::deviceNumChanged, this, &MainWidget::onDeviceNumChanged,
+            Qt::QueuedConnection);
+    connect(m_devicesThread, &QThread::started, m_devicesWorker, &ListeningDevicesWorker::startWorker);
+    connect(m_resolutionWorker, &GetResolutionListWorker::getResolutionListFinished, this,
+            &MainWidget::onGetResolutionListFinished, Qt::QueuedConnection);
+    connect(m_resolutionThread, &QThread::started, m_resolutionWorker, &GetResolutionListWorker::startWorker);
+    connect(m_frameWorker, &GetCameraFrameWorker::openCameraFinished, this, &MainWidget::onOpenCameraFinished,
+            Qt::QueuedConnection);
+    // The end code is recorded on the capture thread at once, so that a handler that
+    // acts on the capture before the queued signal arrives can apply the reaction.
+    connect(
+        m_frameWorker, &GetCameraFrameWorker::cameraClosed, this,
+        [this](int code) {
+            const int serial = m_captureRunSerialShared.load();
+            m_captureEndCode.store(code);
+            QMetaObject::invokeMethod(
+                this, [this, serial, code] { onCaptureRunEnded(serial, code); }, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
+    connect(m_frameWorker, &GetCameraFrameWorker::newFrame, this, &MainWidget::onNewFrame, Qt::QueuedConnection);
+    connect(m_frameThread, &QThread::started, m_frameWorker, &GetCameraFrameWorker::startWorker);
+
+    m_devicesWorker->moveToThread(m_devicesThread);
+    m_resolutionWorker->moveToThread(m_resolutionThread);
+    m_frameWorker->moveToThread(m_frameThread);
+}
+
+void MainWidget::resize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    setGeometry(screen ? screen->geometry() : QRect(0, 0, 1920, 1080));
+    const int W = width();
+    const int H = height();
+    m_contrastView->setGeometry(0, 0, W, H);
+    ui->sWidget1->setFixedSize(W, H);
+    ui->sWidget2->setFixedSize(W, H);
+    placeToolbars(false);
+
+    QPalette palette = ui->sWidget2->palette();
+    palette.setColor(QPalette::All, QPalette::Window, StatusPicture::background());
+    ui->sWidget2->setPalette(palette);
+    ui->sWidget2->setAutoFillBackground(true);
+    ui->horizontalLayout_6->setContentsMargins(
+        PaneLayout::pageMargins(PublicFunction::getScaling(), ui->toolBarMidLeft->height()));
+}
+
+void MainWidget::placeToolbars(bool swapped)
+{
+    ToolbarPlacement::Input in;
+    in.window = size();
+    in.margin = S(16);
+    in.left = {ui->toolbarLeft->size(), ui->toolbarLeft->getBorder()};
+    in.reforeLeft = {ui->toolbarRefore_left->size(), ui->toolbarRefore_left->getBorder()};
+    in.midLeft = {ui->toolBarMidLeft->size(), ui->toolBarMidLeft->getBorder()};
+    in.midRight = {ui->toolBarMidRight->size(), ui->toolBarMidRight->getBorder()};
+    in.reforeRight = {ui->toolbarRefore_right->size(), ui->toolbarRefore_right->getBorder()};
+    in.right = {ui->toolbarRight->size(), ui->toolbarRight->getBorder()};
+    const ToolbarPlacement::Positions p = swapped ? ToolbarPlacement::swapped(in) : ToolbarPlacement::normal(in);
+    ui->toolbarLeft->move(p.left);
+    ui->toolbarRefore_left->move(p.reforeLeft);
+    ui->toolBarMidLeft->move(p.midLeft);
+    ui->toolBarMidRight->move(p.midRight);
+    ui->toolbarRefore_right->move(p.reforeRight);
+    ui->toolbarRight->move(p.right);
+}
+
+void MainWidget::show()
+{
+    QWidget::show();
+    showDisplayPixmap(QStringLiteral("正在查找设备..."));
+    if (!m_devicesThread->isRunning())
+        m_devicesThread->start();
+    // The watcher reports only changes of the camera count; after the view was left
+    // and shown again the same cameras must still be opened.
+    if (m_shownBefore)
+        QMetaObject::invokeMethod(this, &MainWidget::onDeviceNumChanged, Qt::QueuedConnection);
+    m_shownBefore = true;
+}
+
+void MainWidget::leaveCameraView()
+{
+    if (!e_EmbeddedToWhiteBoard) {
+        QApplication::exit(0);
+        return;
+    }
+    if (m_devicesWorker->isRunning() || m_devicesThread->isRunning())
+        stopAndJoin(m_devicesThread, [this] { m_devicesWorker->stopWorker(); }, -1);
+    if (captureOpen())
+        stopCaptureAndWait();
+    emit hideWidget();
+}
+
+void MainWidget::hideMenu(QWidget *except)
+{
+    if (except != ui->toolbarLeft && ui->menuMain->isVisible())
+        ui->menuMain->hide();
+    if (except != ui->toolbarRight && !ui->toolbarRight->mIsHidden()) {
+        m_hidingMenus = true;
+        ui->toolbarRight->hideMenu();
+        m_hidingMenus = false;
+    }
+}
+
+void MainWidget::setToolBarVisable(bool visible)
+{
+    QWidget *const toolbars[] = {ui->toolbarLeft,         ui->toolbarRefore_left, ui->toolBarMidLeft,
+                                 ui->toolBarMidRight,     ui->toolbarRefore_right, ui->toolbarRight};
+    for (QWidget *toolbar : toolbars)
+        toolbar->setVisible(visible);
+}
+
+QPixmap MainWidget::makeStatusPixmap(const QSize &size, const QString &text) const
+{
+    return StatusPicture::make(size, text, PublicFunction::getScaling());
+}
+
+void MainWidget::showDisplayPixmap(const QString &text)
+{
+    showStatusOnLiveView(makeStatusPixmap(size(), text));
+}
+
+void MainWidget::showStatusOnLiveView(const QPixmap &status)
+{
+    if (liveViewUsesCamera())
+        ui->label_display->clearVideoImage();
+    ui->label_display->mSetTipPixmap(status);
+}
+
+void MainWidget::getTextPixmap(QPixmap *target, QColor background, const QPixmap &picture, QSize pictureSize,
+                               const QString &text, QSize textSize, const QFont &font)
+{
+    StatusPicture::paint(target, background, picture, pictureSize, text, textSize, font);
+}
+
+bool MainWidget::onLivePage() const
+{
+    return ui->stackedWidget->currentIndex() == 0;
+}
+
+bool MainWidget::liveViewUsesCamera() const
+{
+    return ui->label_display->property("USE_CAMERA").toString() == QLatin1String("true");
+}
+
+void MainWidget::onNewFrame(QPixmap pixmap)
+{
+    // Frames still queued from a run the window has asked to stop count as frames
+    // of a closed camera: they would cover the status picture shown meanwhile.
+    if (e_FreezeFrame || m_captureStopRequested || !m_frameWorker->isRunning())
+        return;
+    if (onLivePage()) {
+        if (!liveViewUsesCamera())
+            return;
+        ui->label_display->setDefaultRotation(e_rotation + e_defaultAngle);
+        ui->label_display->loadVideoImage(pixmap);
+        return;
+    }
+    if (CustomPushButton_4 *pane = firstCameraPane())
+        pane->mSetPixmap(pixmap);
+}
+
+bool MainWidget::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        showFullScreen();
+    return QWidget::event(event);
+}
+
+bool MainWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        hideMenu(nullptr);
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), StatusPicture::background());
+}
+
+void MainWidget::getConfig()
+{
+    m_settingsPath = UserSettings::ensureFile();
+    UserSettings::loadIntoGlobals(m_settingsPath);
+}
+
+QString MainWidget::readSettingWithDefault(QSettings &settings, const QString &key, const QVariant &defaultValue)
+{
+    return UserSettings::readSettingWithDefault(settings, key, defaultValue);
+}
+
+void MainWidget::setConfig(const QString &key, const QVariant &value)
+{
+    UserSettings::write(m_settingsPath, key, value);
+}

@@ -1,0 +1,167 @@
+#pragma once
+// The one top-level window: live camera picture, comparison panes, floating toolbars
+// and menus. It owns every other window part and the three camera workers with their
+// threads, and turns the toolbars' and menus' signals into actions.
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPixmap>
+#include <QRect>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <atomic>
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+namespace Ui {
+class MainWidget;
+}
+class QButtonGroup;
+class QThread;
+QT_END_NAMESPACE
+
+class CustomPushButton_4;
+class GetCameraFrameWorker;
+class GetResolutionListWorker;
+class GraphicsView;
+class ListeningDevicesWorker;
+
+class MainWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MainWidget(QWidget *parent = nullptr);
+    using QWidget::resize;
+    ~MainWidget() override;
+
+    void show();
+    void initWidget();
+    void resize();
+    void hideMenu(QWidget *except);
+    void setToolBarVisable(bool visible);
+    void showDisplayPixmap(const QString &text);
+    void getTextPixmap(QPixmap *target, QColor background, const QPixmap &picture, QSize pictureSize,
+                       const QString &text, QSize textSize, const QFont &font);
+
+    // Settings file (user choices).
+    void getConfig();
+    QString readSettingWithDefault(QSettings &settings, const QString &key, const QVariant &defaultValue);
+    void setConfig(const QString &key, const QVariant &value);
+    QString settingsPath() const { return m_settingsPath; }
+
+    // Camera switching.
+    void startGetFrameWorker(const QString &deviceName);
+    void stopGetFrameWorker();
+    QString currentDevice() const { return m_currentDevice; }
+    bool largeSensorSeen() const { return m_largeSensor; }
+
+    // Display panes and comparison.
+    void clearContrastDisplay();
+    void addDisplayWidget(int id, bool camera, const QPixmap &pixmap, int angle);
+    void removeDisplayWidget(int id);
+    void removeDisplayWidget(CustomPushButton_4 *pane);
+    QPixmap getRotationPixmap(const QPixmap &pixmap, QSize size, int angle, QColor background);
+    QList<CustomPushButton_4 *> displayPanes() const { return m_displayPanes; }
+    GraphicsView *contrastOverlay() const { return m_contrastView; }
+
+signals:
+    void hideWidget();
+    void sendOCRPixmap(QPixmap pixmap);
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private slots:
+    void showMainMenu(bool checked);
+    void onDeviceNumChanged();
+    void onGetResolutionListFinished();
+    void onOpenCameraFinished();
+    void onCameraClosed(int ret);
+    void onNewFrame(QPixmap pixmap);
+    void showDeviceListMenu(bool checked);
+    void showResolutionListMenu(bool checked);
+    void showAbout();
+    void onDisplayImage(bool bo, int id);
+    void onEnableContrast(int id);
+    void onCancelContrast();
+    void showOCRWidget();
+    void onTakingPhoto();
+    void onLeftRotate();
+    void onRightRotate();
+    void onRestoreRotate();
+    void onZoomIn();
+    void onZoomOut();
+    void onRestoreScale();
+    void onResolutionChanged(QString resolution);
+    void onReforeBtnClicked();
+    void onCameraChecked(bool checked, int index);
+    void onStartOCR(QRect rect);
+    void onOcrResult(QStringList wordList);
+    void onRedoOCR();
+
+private:
+    // Construction.
+    void connectToolbars();
+    void connectMenus();
+    void createWorkers();
+    void placeToolbars(bool swapped);
+    void leaveCameraView();
+    void onToolChosen(int tool, bool checked);
+    void turnQuarter(bool clockwise);
+    bool toolbarsOnRight() const;
+    void shutDownThreads();
+    static bool stopAndJoin(QThread *thread, const std::function<void()> &requestStop, int limitMs);
+
+    // Capture runs and the ordering rule of their closed reaction.
+    bool onLivePage() const;
+    bool liveViewUsesCamera() const;
+    bool cameraWanted() const;
+    bool captureOpen();
+    void applyEndedCaptureReaction();
+    void startCaptureThread();
+    void stopCaptureAndWait();
+    void waitForCaptureThread();
+    void onCaptureRunEnded(int serial, int code);
+    void tickCamera(int index, bool checked);
+    void startPreferredCamera();
+    QPixmap makeStatusPixmap(const QSize &size, const QString &text) const;
+    void showStatusOnLiveView(const QPixmap &status);
+
+    // Panes.
+    CustomPushButton_4 *firstCameraPane() const;
+    CustomPushButton_4 *selectedPane() const;
+    void layoutPanes();
+    QSize paneSize() const;
+    void updateCheckable();
+
+    Ui::MainWidget *ui = nullptr;
+    ListeningDevicesWorker *m_devicesWorker = nullptr;
+    GetResolutionListWorker *m_resolutionWorker = nullptr;
+    GetCameraFrameWorker *m_frameWorker = nullptr;
+    QThread *m_devicesThread = nullptr;
+    QThread *m_resolutionThread = nullptr;
+    QThread *m_frameThread = nullptr;
+    QStringList m_deviceNames;
+    QStringList m_deviceIds;
+    QList<CustomPushButton_4 *> m_displayPanes;
+    QString m_currentDevice;
+    QButtonGroup *m_paneGroup = nullptr;
+    bool m_largeSensor = false;
+    QString m_settingsPath;
+    GraphicsView *m_contrastView = nullptr;
+
+    // Bookkeeping of capture runs: the closed reaction of the latest run is applied
+    // exactly once, from its queued signal or earlier when the window acts again.
+    int m_captureRunSerial = 0;
+    std::atomic<int> m_captureRunSerialShared{0};
+    std::atomic<int> m_captureEndCode;
+    bool m_closedReactionPending = false;
+    bool m_captureStopRequested = false;
+    bool m_shownBefore = false;
+    bool m_hidingMenus = false;
+};

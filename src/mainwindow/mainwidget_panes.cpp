@@ -1,0 +1,263 @@
+// The comparison page: panes in a 2 x 2 grid, a gallery picture on the live page,
+// and the swap of the toolbar groups.
+#include "mainwindow/mainwidget.h"
+#include "ui_mainwidget.h"
+
+#include "app/globals.h"
+#include "app/publicfunction.h"
+#include "camera/getcameraframeworker.h"
+#include "canvas/graphicsview.h"
+#include "gallery/custompushbutton_4.h"
+#include "mainwindow/camerachoice.h"
+#include "mainwindow/panelayout.h"
+#include "mainwindow/statuspicture.h"
+
+#include <QButtonGroup>
+#include <QPainter>
+#include <QTransform>
+
+namespace {
+const char kChoosePicture[] = "选择图片或者摄像头";
+// The angle a pane was given when it got its picture; restoring goes back to it.
+const char kInitialAngle[] = "initialAngle";
+
+bool tagIs(const QObject *object, const char *tag, const char *value)
+{
+    return object->property(tag).toString() == QLatin1String(value);
+}
+} // namespace
+
+CustomPushButton_4 *MainWidget::firstCameraPane() const
+{
+    for (CustomPushButton_4 *pane : m_displayPanes) {
+        if (tagIs(pane, "USE_CAMERA", "true"))
+            return pane;
+    }
+    return nullptr;
+}
+
+CustomPushButton_4 *MainWidget::selectedPane() const
+{
+    auto *checked = m_paneGroup->checkedButton();
+    for (CustomPushButton_4 *pane : m_displayPanes) {
+        if (pane == checked)
+            return pane;
+    }
+    return nullptr;
+}
+
+QSize MainWidget::paneSize() const
+{
+    const QGridLayout *grid = ui->gridLayout;
+    return PaneLayout::paneSize(ui->sWidget2->size(), ui->horizontalLayout_6->contentsMargins(),
+                                grid->horizontalSpacing(), grid->verticalSpacing());
+}
+
+void MainWidget::layoutPanes()
+{
+    for (CustomPushButton_4 *pane : m_displayPanes)
+        ui->gridLayout->removeWidget(pane);
+    for (int i = 0; i < m_displayPanes.size(); ++i)
+        ui->gridLayout->addWidget(m_displayPanes.at(i), PaneLayout::row(i), PaneLayout::column(i));
+}
+
+void MainWidget::updateCheckable()
+{
+    e_Checkable = m_displayPanes.size() < 4;
+}
+
+// --- showing a gallery picture -------------------------------------------------------
+
+void MainWidget::onDisplayImage(bool bo, int id)
+{
+    if (!onLivePage()) {
+        if (!bo) {
+            removeDisplayWidget(id);
+            return;
+        }
+        QPixmap picture;
+        int angle = 0;
+        ui->toolbarRight->getPixmap(id, &picture, &angle);
+        for (CustomPushButton_4 *pane : m_displayPanes) {
+            if (tagIs(pane, "USE_CAMERA", "false") && tagIs(pane, "IS_NULL", "true")) {
+                pane->setProperty("ID", id);
+                pane->setProperty("IS_NULL", QStringLiteral("false"));
+                pane->setProperty(kInitialAngle, angle);
+                pane->setRotateAngle(angle);
+                pane->mSetPixmap(picture);
+                return;
+            }
+        }
+        ui->sWidget2->clearText();
+        addDisplayWidget(id, false, picture, angle);
+        if (m_displayPanes.size() == 1)
+            addDisplayWidget(-1, false, QPixmap(), 0);
+        return;
+    }
+
+    auto *live = ui->label_display;
+    if (bo) {
+        live->setProperty("USE_CAMERA", QStringLiteral("false"));
+        live->setProperty("BIND_PIXMAP_ID", id);
+        if (captureOpen()) {
+            stopGetFrameWorker();
+            tickCamera(m_deviceNames.indexOf(m_frameWorker->getDeviceName()), false);
+        }
+        QPixmap picture;
+        int angle = 0;
+        ui->toolbarRight->getPixmap(id, &picture, &angle);
+        const QPixmap turned = getRotationPixmap(picture, live->size(), angle, Qt::black);
+        live->clearAll();
+        live->setDefaultRotation(angle);
+        live->loadStaticImage(turned);
+        ui->toolbarRight->setCameraDisplayBindId(id);
+        return;
+    }
+
+    live->clearAll();
+    live->setProperty("USE_CAMERA", QStringLiteral("true"));
+    live->setProperty("BIND_PIXMAP_ID", -1);
+    if (m_deviceNames.isEmpty())
+        return;
+    const int index = CameraChoice::preferredIndex(m_deviceIds);
+    m_currentDevice = m_deviceNames.value(index);
+    tickCamera(index, true);
+    startGetFrameWorker(m_currentDevice);
+}
+
+QPixmap MainWidget::getRotationPixmap(const QPixmap &pixmap, QSize size, int angle, QColor background)
+{
+    QPixmap result(size);
+    if (result.isNull())
+        return result;
+    result.fill(background);
+    if (pixmap.isNull())
+        return result;
+    QTransform turn;
+    turn.rotate(angle);
+    const QPixmap turned = pixmap.transformed(turn, Qt::SmoothTransformation);
+    const QSize fitted = PaneLayout::fittedSize(turned.size(), size);
+    const QPixmap scaled =
+        fitted == turned.size() ? turned : turned.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&result);
+    painter.drawPixmap((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2, scaled);
+    return result;
+}
+
+// --- comparison ----------------------------------------------------------------------
+
+void MainWidget::onEnableContrast(int id)
+{
+    ui->toolbarRight->showMenu();
+    if (!liveViewUsesCamera()) {
+        QPixmap picture;
+        int angle = 0;
+        ui->toolbarRight->getPixmap(id, &picture, &angle);
+        addDisplayWidget(id, false, picture, ui->label_display->getRotateAngle());
+    } else {
+        addDisplayWidget(-1, true, QPixmap(), ui->label_display->getRotateAngle() - e_defaultAngle);
+    }
+    addDisplayWidget(-1, false, QPixmap(), 0);
+    m_contrastView->show();
+    ui->stackedWidget->setCurrentWidget(ui->sWidget2);
+}
+
+void MainWidget::onCancelContrast()
+{
+    hideMenu(ui->toolbarRight);
+    m_contrastView->hide();
+    m_contrastView->reinit();
+    ui->stackedWidget->setCurrentWidget(ui->sWidget1);
+    clearContrastDisplay();
+    e_Checkable = true;
+}
+
+void MainWidget::clearContrastDisplay()
+{
+    for (CustomPushButton_4 *pane : m_displayPanes) {
+        ui->gridLayout->removeWidget(pane);
+        m_paneGroup->removeButton(pane);
+        pane->deleteLater();
+    }
+    m_displayPanes.clear();
+}
+
+void MainWidget::addDisplayWidget(int id, bool camera, const QPixmap &pixmap, int angle)
+{
+    auto *pane = new CustomPushButton_4(ui->sWidget2);
+    pane->setCheckable(true);
+    pane->setProperty("ID", id);
+    m_displayPanes.append(pane);
+    m_paneGroup->addButton(pane);
+    pane->setFixedSize(paneSize());
+
+    const double scale = PublicFunction::getScaling();
+    if (camera) {
+        pane->setProperty("USE_CAMERA", QStringLiteral("true"));
+        const QString text = m_frameWorker->isRunning() ? QStringLiteral("正在打开摄像头...")
+                                                        : QStringLiteral("选择摄像头");
+        pane->mSetTipPixmap(StatusPicture::make(size(), text, scale));
+        pane->setRotateAngle(angle);
+    } else if (pixmap.isNull()) {
+        pane->setProperty("USE_CAMERA", QStringLiteral("false"));
+        pane->setProperty("IS_NULL", QStringLiteral("true"));
+        pane->mSetTipPixmap(StatusPicture::makeTextOnly(pane->size(), QString::fromUtf8(kChoosePicture), scale));
+    } else {
+        pane->setProperty("USE_CAMERA", QStringLiteral("false"));
+        pane->setProperty("IS_NULL", QStringLiteral("false"));
+        pane->setProperty(kInitialAngle, angle);
+        pane->setRotateAngle(angle);
+        pane->mSetPixmap(pixmap);
+    }
+    pane->show();
+    layoutPanes();
+    if (m_displayPanes.size() == 4)
+        e_Checkable = false;
+}
+
+void MainWidget::removeDisplayWidget(int id)
+{
+    CustomPushButton_4 *found = nullptr;
+    for (CustomPushButton_4 *pane : m_displayPanes) {
+        if (pane->property("ID").toInt() == id) {
+            found = pane;
+            break;
+        }
+    }
+    // Without a match nothing is removed; the lone-pane rules still hold.
+    removeDisplayWidget(found);
+}
+
+void MainWidget::removeDisplayWidget(CustomPushButton_4 *pane)
+{
+    if (pane && m_displayPanes.removeAll(pane) > 0) {
+        ui->gridLayout->removeWidget(pane);
+        m_paneGroup->removeButton(pane);
+        pane->hide();
+        pane->deleteLater();
+    }
+    if (m_displayPanes.size() == 1) {
+        CustomPushButton_4 *last = m_displayPanes.first();
+        if (!tagIs(last, "IS_NULL", "true")) {
+            addDisplayWidget(-1, false, QPixmap(), 0);
+        } else {
+            removeDisplayWidget(last);
+            QFont font;
+            font.setPixelSize(S(30));
+            ui->sWidget2->showText(QString::fromUtf8(kChoosePicture), font, StatusPicture::textColor());
+        }
+    } else {
+        layoutPanes();
+    }
+    updateCheckable();
+}
+
+// --- swapping the toolbar groups -----------------------------------------------------
+
+void MainWidget::onReforeBtnClicked()
+{
+    hideMenu(nullptr);
+    const bool normal = tagIs(ui->toolbarRight, "SHOW_WHICH", "right");
+    placeToolbars(normal);
+    ui->toolbarRight->setProperty("SHOW_WHICH", normal ? QStringLiteral("left") : QStringLiteral("right"));
+}

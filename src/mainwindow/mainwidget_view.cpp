@@ -1,0 +1,118 @@
+// Turning, zooming and photographing the picture of the live page or of the selected
+// comparison pane.
+#include "mainwindow/mainwidget.h"
+#include "ui_mainwidget.h"
+
+#include "app/globals.h"
+#include "app/logging.h"
+#include "camera/getcameraframeworker.h"
+#include "gallery/custompushbutton_4.h"
+#include "mainwindow/rotationrules.h"
+
+namespace {
+const char kRotationKey[] = "Camera/rotation";
+// The angle a pane was given when it got its picture (set where panes are filled).
+const char kInitialAngle[] = "initialAngle";
+} // namespace
+
+void MainWidget::onLeftRotate()
+{
+    turnQuarter(false);
+}
+
+void MainWidget::onRightRotate()
+{
+    turnQuarter(true);
+}
+
+void MainWidget::turnQuarter(bool clockwise)
+{
+    const int step = clockwise ? 90 : -90;
+    auto *live = ui->label_display;
+    if (!onLivePage()) {
+        CustomPushButton_4 *pane = selectedPane();
+        if (!pane)
+            return;
+        const int old = pane->getRotateAngle();
+        const int angle = clockwise ? RotationRules::pictureRight(old) : RotationRules::pictureLeft(old);
+        pane->setRotateAngle(angle);
+        ui->toolbarRight->rotateItem(pane->property("ID").toInt(), angle);
+        return;
+    }
+    if (!liveViewUsesCamera()) {
+        const int old = live->getRotateAngle();
+        live->setRotateAngle(step);
+        const int angle = clockwise ? RotationRules::pictureRight(old) : RotationRules::pictureLeft(old);
+        ui->toolbarRight->rotateItem(live->property("BIND_PIXMAP_ID").toInt(), angle);
+        return;
+    }
+    if (!captureOpen())
+        return;
+    const int rotation = clockwise ? RotationRules::cameraRight(e_rotation) : RotationRules::cameraLeft(e_rotation);
+    setConfig(QString::fromLatin1(kRotationKey), rotation);
+    e_rotation = rotation;
+    live->setRotateAngle(step);
+}
+
+void MainWidget::onRestoreRotate()
+{
+    auto *live = ui->label_display;
+    if (!onLivePage()) {
+        CustomPushButton_4 *pane = selectedPane();
+        if (!pane)
+            return;
+        if (pane->property("USE_CAMERA").toString() == QLatin1String("true")) {
+            pane->setRotateAngle(e_rotation + e_defaultAngle);
+            return;
+        }
+        const int initial = pane->property(kInitialAngle).toInt();
+        pane->setRotateAngle(initial);
+        ui->toolbarRight->rotateItem(pane->property("ID").toInt(), initial);
+        return;
+    }
+    if (!liveViewUsesCamera()) {
+        const int id = live->property("BIND_PIXMAP_ID").toInt();
+        ui->toolbarRight->rotateItem(id, ui->toolbarRight->getInitRotationAngleWithId(id));
+        return;
+    }
+    if (!captureOpen())
+        return;
+    setConfig(QString::fromLatin1(kRotationKey), 0);
+    e_rotation = 0;
+    live->resetRotation();
+}
+
+void MainWidget::onZoomIn()
+{
+    if (onLivePage())
+        ui->label_display->zoomIn();
+    else if (CustomPushButton_4 *pane = selectedPane())
+        pane->zoomIn();
+}
+
+void MainWidget::onZoomOut()
+{
+    if (onLivePage())
+        ui->label_display->zoomOut();
+    else if (CustomPushButton_4 *pane = selectedPane())
+        pane->zoomOut();
+}
+
+void MainWidget::onRestoreScale()
+{
+    if (onLivePage())
+        ui->label_display->zoomRestore();
+    else if (CustomPushButton_4 *pane = selectedPane())
+        pane->zoomRestore();
+}
+
+void MainWidget::onTakingPhoto()
+{
+    hideMenu(nullptr);
+    if (!captureOpen()) {
+        qCDebug(lcMainWindow) << "摄像头未打开...";
+        return;
+    }
+    ui->toolbarRight->addItem(m_frameWorker->getCurrentFrame(), e_rotation + e_defaultAngle);
+    ui->toolbarRight->showMenu();
+}

@@ -1,0 +1,192 @@
+// The camera state machine end to end: the real device watcher, resolution
+// enumerator and capture worker on the simulated cameras, the window under Xvfb.
+#include "mainwindowtesthelpers.h"
+
+#include "mainwindow/toolbars/maintoolbar_midright.h"
+
+using namespace MainWindowTest;
+
+namespace {
+const QString kLargeSizes = QStringLiteral("3840x2880,3264x2448,1920x1080,1280x720");
+}
+
+class TestMainWidgetCamera : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<SimulatedCameras> m_cameras;
+
+    std::unique_ptr<MainWidget> startWith(const QStringList &cameras)
+    {
+        m_cameras->set(cameras);
+        auto window = std::make_unique<MainWidget>(nullptr);
+        window->show();
+        return window;
+    }
+    static void waitLive(MainWidget *window)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!liveView(window)->getPixmap().isNull(), 10000);
+    }
+    static QWidget *deviceMenu(MainWidget *w) { return child<QWidget>(w, "menuDeviceList"); }
+    static QWidget *resolutionMenu(MainWidget *w) { return child<QWidget>(w, "menuResolutionList"); }
+    static QAbstractButton *photoButton(MainWidget *w)
+    {
+        return child<QAbstractButton>(child<QWidget>(w, "toolBarMidRight"), "pTackPhoto");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(images);
+        m_cameras = std::make_unique<SimulatedCameras>();
+    }
+    void init() { resetGlobals(); }
+    void cleanupTestCase() { m_cameras.reset(); }
+
+    void documentCameraPreferred()
+    {
+        auto window = startWith({camera(10, "USB Camera: Webcam", "046d0825", "1280x720"),
+                                 camera(11, "USB Camera: Doc Stand", "1bcf2289", "1920x1080")});
+        waitLive(window.get());
+        QCOMPARE(window->currentDevice(), QStringLiteral("/dev/video11"));
+        QCOMPARE(e_defaultAngle, 90);
+        QCOMPARE(lineTexts(deviceMenu(window.get())), (QStringList{"Webcam", "Doc Stand"}));
+        QTRY_COMPARE(checkedStates(deviceMenu(window.get())), (QList<bool>{false, true}));
+    }
+
+    void ordinaryCameraOpensUnturned()
+    {
+        auto window = startWith({camera(10, "Integrated Webcam", "", "1280x720")});
+        waitLive(window.get());
+        QCOMPARE(e_defaultAngle, 0);
+        QCOMPARE(liveView(window.get())->getPixmap().size(), QSize(1280, 720));
+        QTRY_VERIFY(photoButton(window.get())->isEnabled());
+    }
+
+    void largeSensorLabelsAndDefault()
+    {
+        auto window = startWith({camera(10, "Doc", "1bcf2289", kLargeSizes)});
+        waitLive(window.get());
+        QCOMPARE(lineTexts(resolutionMenu(window.get())),
+                 (QStringList{"4096x3072(1300W)", "3264x2448(800W)", "1920x1080(200W)", "1280x720(100W)"}));
+        QCOMPARE(checkedStates(resolutionMenu(window.get())), (QList<bool>{false, false, true, false}));
+        QCOMPARE(liveView(window.get())->getPixmap().size(), QSize(1920, 1080));
+        QVERIFY(window->largeSensorSeen());
+
+        // A small camera after a large one still opens at 1920x1080 with entry 2 ticked.
+        // (Unplugged first: the watcher reports changes of the count only.)
+        m_cameras->set({});
+        QTRY_COMPARE_WITH_TIMEOUT(shownStatusText(window.get()), QStringLiteral("正在查找设备..."), 5000);
+        m_cameras->set({camera(12, "Small", "", "1280x720,640x480")});
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentDevice(), QStringLiteral("/dev/video12"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(lineTexts(resolutionMenu(window.get())), QStringList{"1280x720(100W)"}, 5000);
+        QCOMPARE(checkedStates(resolutionMenu(window.get())), QList<bool>{false});
+    }
+
+    void smallCameraOneLabel()
+    {
+        auto window = startWith({camera(10, "Small", "", "1280x720,640x480")});
+        waitLive(window.get());
+        QCOMPARE(lineTexts(resolutionMenu(window.get())), QStringList{"1280x720(100W)"});
+        QCOMPARE(checkedStates(resolutionMenu(window.get())), QList<bool>{true});
+        QCOMPARE(liveView(window.get())->getPixmap().size(), QSize(1280, 720));
+    }
+
+    void noOfferedSizeNeverOpens()
+    {
+        auto window = startWith({camera(10, "Odd", "", "640x480,800x600")});
+        QTRY_COMPARE(shownStatusText(window.get()), QStringLiteral("正在打开摄像头..."));
+        QTest::qWait(700);
+        QCOMPARE(shownStatusText(window.get()), QStringLiteral("正在打开摄像头..."));
+        QVERIFY(liveView(window.get())->getPixmap().isNull());
+    }
+
+    void failingCameraAlone()
+    {
+        auto window = startWith({camera(10, "Broken", "", "1280x720", "fail-open")});
+        QTRY_COMPARE_WITH_TIMEOUT(shownStatusText(window.get()), QStringLiteral("摄像头打开失败"), 5000);
+        QCOMPARE(checkedStates(deviceMenu(window.get())), QList<bool>{false});
+    }
+
+    void failingCameraHandsOverToTheNext()
+    {
+        auto window = startWith({camera(10, "Broken", "1bcf2289", "1280x720", "fail-open"),
+                                 camera(11, "Good", "", "1920x1080")});
+        waitLive(window.get());
+        QCOMPARE(window->currentDevice(), QStringLiteral("/dev/video11"));
+        QTRY_COMPARE(checkedStates(deviceMenu(window.get())), (QList<bool>{false, true}));
+    }
+
+    void lostCameraGivesWayToTheOther()
+    {
+        auto window = startWith({camera(10, "Doc", "1bcf2289", "1280x720", "drop-after=15"),
+                                 camera(11, "Webcam", "", "1920x1080")});
+        waitLive(window.get());
+        QCOMPARE(window->currentDevice(), QStringLiteral("/dev/video10"));
+        // The lost run ends with -1: the photo button goes grey, the camera is unticked.
+        QTRY_VERIFY_WITH_TIMEOUT(!photoButton(window.get())->isEnabled(), 5000);
+        QTRY_COMPARE(checkedStates(deviceMenu(window.get())), (QList<bool>{false, false}));
+        // The cable is out: the watcher reports it and the other camera starts by itself.
+        m_cameras->set({camera(11, "Webcam", "", "1920x1080")});
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentDevice(), QStringLiteral("/dev/video11"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(photoButton(window.get())->isEnabled(), 5000);
+        QTRY_COMPARE(liveView(window.get())->getPixmap().size(), QSize(1920, 1080));
+    }
+
+    void pullingTheOnlyCamera()
+    {
+        auto window = startWith({camera(10, "Webcam", "", "1280x720")});
+        waitLive(window.get());
+        m_cameras->set({});
+        QTRY_COMPARE_WITH_TIMEOUT(shownStatusText(window.get()), QStringLiteral("正在查找设备..."), 5000);
+        QVERIFY(!child<QAbstractButton>(window.get(), "pDevices")->isEnabled());
+        // Plugged back in: it opens again.
+        m_cameras->set({camera(10, "Webcam", "", "1280x720")});
+        QTRY_COMPARE_WITH_TIMEOUT(shownStatusText(window.get()), QString(), 5000);
+    }
+
+    void choosingAnotherCamera()
+    {
+        auto window = startWith({camera(10, "A", "", "1280x720"), camera(11, "B", "", "1920x1080")});
+        waitLive(window.get());
+        QCOMPARE(window->currentDevice(), QStringLiteral("/dev/video10"));
+        menuLines(deviceMenu(window.get())).at(1)->click();
+        QTRY_COMPARE(window->currentDevice(), QStringLiteral("/dev/video11"));
+        QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(1920, 1080), 5000);
+        QTRY_COMPARE(checkedStates(deviceMenu(window.get())), (QList<bool>{false, true}));
+    }
+
+    void unchoosingTheOpenCamera()
+    {
+        auto window = startWith({camera(10, "A", "", "1280x720")});
+        waitLive(window.get());
+        QTRY_COMPARE(checkedStates(deviceMenu(window.get())), QList<bool>{true});
+        QVERIFY(QMetaObject::invokeMethod(deviceMenu(window.get()), "deviceChanged", Q_ARG(bool, false), Q_ARG(int, 0)));
+        QTRY_COMPARE(shownStatusText(window.get()), QStringLiteral("选择摄像头"));
+        QCOMPARE(liveView(window.get())->property("USE_CAMERA").toString(), QStringLiteral("true"));
+        QCOMPARE(checkedStates(deviceMenu(window.get())), QList<bool>{false});
+        QTRY_VERIFY(!photoButton(window.get())->isEnabled());
+        // Still bound to the camera: the next device change opens the preferred one again.
+        m_cameras->set({camera(10, "A", "", "1280x720"), camera(11, "Doc", "1bcf2289", "1920x1080")});
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentDevice(), QStringLiteral("/dev/video11"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownStatusText(window.get()), QString(), 5000);
+    }
+
+    void resolutionChangeDropsTheClosedReaction()
+    {
+        auto window = startWith({camera(10, "Doc", "1bcf2289", kLargeSizes)});
+        waitLive(window.get());
+        QTRY_COMPARE(checkedStates(deviceMenu(window.get())), QList<bool>{true});
+        menuLines(resolutionMenu(window.get())).at(0)->click(); // "4096x3072(1300W)"
+        QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(3840, 2880), 5000);
+        // Had the stopped run's reaction been applied, the camera would be unticked
+        // and the worker would have lost its device.
+        QTest::qWait(300);
+        QCOMPARE(checkedStates(deviceMenu(window.get())), QList<bool>{true});
+        QVERIFY(photoButton(window.get())->isEnabled());
+        QCOMPARE(liveView(window.get())->getPixmap().size(), QSize(3840, 2880));
+    }
+};
+
+QTEST_MAIN(TestMainWidgetCamera)
+#include "tst_mainwidget_camera.moc"
