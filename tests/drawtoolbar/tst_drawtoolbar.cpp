@@ -197,6 +197,43 @@ private slots:
         QCOMPARE(e_PenSize, 16);
     }
 
+    void swatchAndDotPainting()
+    {
+        auto isAccent = [](QRgb c) { return qAlpha(c) > 100 && qBlue(c) > qRed(c) + 100; };
+        auto render = [](QWidget *w) {
+            QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image.convertToFormat(QImage::Format_ARGB32);
+        };
+        const int k = s();
+        CustomPushButton_7 swatch;
+        swatch.setCheckable(true);
+        swatch.setFixedSize(48 * k, 48 * k);
+        swatch.setColor(QColor("#F73859"));
+        QImage image = render(&swatch);
+        QCOMPARE(QColor(image.pixel(24 * k, 24 * k)), QColor("#F73859"));
+        QCOMPARE(qAlpha(image.pixel(k, 24 * k)), 0); // no ring while not chosen
+        swatch.setChecked(true);
+        image = render(&swatch);
+        QVERIFY(isAccent(image.pixel(k, 24 * k)));
+        // The white swatch gets a light grey edge on the white panel.
+        swatch.setColor(Qt::white);
+        image = render(&swatch);
+        const QRgb edge = image.pixel(24 * k, 5 * k);
+        QVERIFY2(qRed(edge) < 0xF0 && qRed(edge) == qBlue(edge), qPrintable(QColor(edge).name()));
+
+        CustomPushButton_8 dot;
+        dot.setCheckable(true);
+        dot.setFixedSize(24 * k, 24 * k);
+        dot.setSize(6 * k);
+        image = render(&dot);
+        QCOMPARE(QColor(image.pixel(12 * k, 12 * k)), QColor("#888888"));
+        QCOMPARE(qAlpha(image.pixel(k, 12 * k)), 0);
+        dot.setChecked(true);
+        QVERIFY(isAccent(render(&dot).pixel(k, 12 * k)));
+    }
+
     void panelDeletesItselfWhenClosed()
     {
         QPointer<PenPage> panel = openPenPanel();
