@@ -62,7 +62,9 @@ void MainWidget::onRestoreRotate()
         if (!pane)
             return;
         if (pane->property("USE_CAMERA").toString() == QLatin1String("true")) {
-            pane->setRotateAngle(e_rotation + e_defaultAngle);
+            // The pane adds the camera's mounting angle itself when it paints, so the
+            // live page's turn is e_rotation here (as when the pane was made).
+            pane->setRotateAngle(e_rotation);
             return;
         }
         const int initial = pane->property(kInitialAngle).toInt();

@@ -54,10 +54,11 @@ private slots:
 
     void comparisonFromTheCamera()
     {
-        m_cameras->set({camera(10, "Webcam", "", "1280x720")});
+        m_cameras->set({camera(10, "Doc", "1bcf2289", "1280x720")});
         MainWidget window(nullptr);
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(!liveView(&window)->getPixmap().isNull(), 10000);
+        QCOMPARE(liveView(&window)->getRotateAngle(), 90);
         QVERIFY(QMetaObject::invokeMethod(rightToolbar(&window), "enableContrast", Q_ARG(int, -1)));
         QVERIFY(onComparisonPage(&window));
         QVERIFY(window.contrastOverlay()->isVisible());
@@ -69,6 +70,16 @@ private slots:
         // Panes sit in the grid at the fixed size of half the page.
         QCOMPARE(window.displayPanes().at(0)->size(), window.displayPanes().at(1)->size());
         QVERIFY(window.displayPanes().at(1)->x() > window.displayPanes().at(0)->x());
+
+        // The camera pane paints the mounting angle itself: it starts at the user's
+        // turn (0), and restoring brings it back there, as the live page shows it.
+        CustomPushButton_4 *cameraPane = window.displayPanes().at(0);
+        QCOMPARE(cameraPane->getRotateAngle(), 0);
+        cameraPane->setChecked(true);
+        QVERIFY(QMetaObject::invokeMethod(child<QObject>(&window, "toolBarMidRight"), "rightRotate"));
+        QCOMPARE(cameraPane->getRotateAngle(), 90);
+        QVERIFY(QMetaObject::invokeMethod(child<QObject>(&window, "toolBarMidRight"), "restoreRotate"));
+        QCOMPARE(cameraPane->getRotateAngle(), e_rotation);
 
         // Ending removes panes and strokes and returns to the live page.
         QVERIFY(QMetaObject::invokeMethod(rightToolbar(&window), "cancelContrast"));
