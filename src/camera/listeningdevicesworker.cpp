@@ -3,6 +3,7 @@
 #include "app/logging.h"
 
 #include <QMutexLocker>
+#include <QThread>
 
 ListeningDevicesWorker::ListeningDevicesWorker(QObject *parent)
     : QObject(parent)
@@ -18,8 +19,13 @@ void ListeningDevicesWorker::setCameraListSource(std::unique_ptr<CameraListSourc
 
 void ListeningDevicesWorker::startWorker()
 {
-    m_keepRunning = true;
-    m_running = true;
+    forgetStopOnThreadFinish();
+    {
+        QMutexLocker locker(&m_sleepMutex);
+        m_running = true;
+        m_keepRunning = !m_stopBeforeStart;
+        m_stopBeforeStart = false;
+    }
     do {
         pollOnce();
     } while (m_keepRunning);
@@ -30,7 +36,22 @@ void ListeningDevicesWorker::stopWorker()
 {
     QMutexLocker locker(&m_sleepMutex);
     m_keepRunning = false;
+    QThread *own = thread();
+    if (!m_running && own && own->isRunning() && own != QThread::currentThread())
+        m_stopBeforeStart = true;
     m_wakeUp.wakeAll(); // cuts the current sleep short
+}
+
+void ListeningDevicesWorker::forgetStopOnThreadFinish()
+{
+    QThread *own = thread();
+    if (!own || own == m_watchedThread)
+        return;
+    m_watchedThread = own;
+    connect(own, &QThread::finished, this, [this] {
+        QMutexLocker locker(&m_sleepMutex);
+        m_stopBeforeStart = false;
+    }, Qt::DirectConnection);
 }
 
 bool ListeningDevicesWorker::isRunning() const

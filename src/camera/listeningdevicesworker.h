@@ -13,6 +13,8 @@
 #include <atomic>
 #include <memory>
 
+class QThread;
+
 class ListeningDevicesWorker : public QObject
 {
     Q_OBJECT
@@ -63,8 +65,14 @@ private:
     QStringList m_descriptions;
     QStringList m_deviceNames;
     QStringList m_ids;
+    void forgetStopOnThreadFinish();
+
     std::atomic_bool m_keepRunning{false};
     std::atomic_bool m_running{false};
+    // A stop asked for after the thread was started but before startWorker() began
+    // belongs to the run that is about to begin; dropped when the thread finishes.
+    bool m_stopBeforeStart = false; // guarded by m_sleepMutex
+    QThread *m_watchedThread = nullptr;
     QMutex m_sleepMutex;
     QWaitCondition m_wakeUp;
 };

@@ -207,6 +207,47 @@ private slots:
         QCOMPARE(rig.worker->getDeviceNameList(), QStringList{"/dev/video0"});
     }
 
+    // The thread is running but the loop has not begun yet: a stop now must end the
+    // loop that is about to begin (or the caller's wait would never return), and
+    // must not linger into a later start.
+    void stopBeforeTheLoopBeginsIsNotLost()
+    {
+        auto state = std::make_shared<FakeCameraList::State>();
+        auto *worker = new ListeningDevicesWorker;
+        worker->setCameraListSource(std::make_unique<FakeCameraList>(state));
+        worker->stopWorker(); // nothing started: ignored
+        QThread thread;
+        QSemaphore gate;
+        worker->moveToThread(&thread);
+        connect(&thread, &QThread::started, worker, [&gate] { gate.acquire(); }, Qt::DirectConnection);
+        connect(&thread, &QThread::started, worker, &ListeningDevicesWorker::startWorker);
+
+        gate.release();
+        thread.start();
+        QTRY_VERIFY(worker->isRunning());
+        worker->stopWorker();
+        thread.quit();
+        QVERIFY(thread.wait(5000));
+
+        thread.start();
+        QTRY_VERIFY(thread.isRunning());
+        worker->stopWorker(); // before the loop begins
+        gate.release();
+        thread.quit();
+        QVERIFY(thread.wait(5000));
+        QVERIFY(!worker->isRunning());
+
+        const int polls = state->polls;
+        gate.release();
+        thread.start();
+        QTRY_VERIFY(state->polls >= polls + 3); // this run goes on
+        QVERIFY(worker->isRunning());
+        worker->stopWorker();
+        thread.quit();
+        QVERIFY(thread.wait(5000));
+        delete worker;
+    }
+
     // The lists are replaced together: a reader never sees lists of different
     // lengths or entries from different rebuilds, however often they change.
     void listsStayParallelUnderConcurrentReads()
