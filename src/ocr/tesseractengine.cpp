@@ -6,10 +6,25 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <memory>
 
 namespace {
+// Tesseract spreads its work over OpenMP threads that spin while they wait; on a
+// busy classroom computer (the camera picture, the animation) that makes a run
+// several times slower than one thread doing it all. The setting belongs to the
+// calling thread, so it is made on the worker thread before every recognition.
+// Looked up at run time: the OpenMP runtime comes in with Tesseract.
+void runEngineOnThisThreadOnly()
+{
+    using SetNumThreads = void (*)(int);
+    static const auto setNumThreads = reinterpret_cast<SetNumThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+    if (setNumThreads)
+        setNumThreads(1);
+}
+
 std::unique_ptr<tesseract::TessBaseAPI> makeApi(const QString &languages, tesseract::PageSegMode mode)
 {
     auto api = std::make_unique<tesseract::TessBaseAPI>();
@@ -50,6 +65,7 @@ TesseractEngine::~TesseractEngine()
 
 bool TesseractEngine::load(const QString &languages, const QString &latinLanguages)
 {
+    runEngineOnThisThreadOnly();
     m_api = makeApi(languages, tesseract::PSM_AUTO);
     m_latinLanguages = latinLanguages;
     m_latinApi.reset();
@@ -93,6 +109,7 @@ QStringList TesseractEngine::recognise(const QImage &image)
     const QImage prepared = OcrImagePrep::prepare(image);
     if (prepared.isNull())
         return QStringList();
+    runEngineOnThisThreadOnly();
     QStringList lines = readLines(*m_api, prepared);
     if (isLatinOnly(lines)) {
         if (tesseract::TessBaseAPI *latin = latinApi()) {
