@@ -2,7 +2,6 @@
 // result window.
 #include "mainwindow/mainwidget.h"
 
-#if __has_include("ocr/ocrwidget.h") && __has_include("ocr/ocrresultwidget.h")
 #include "ocr/ocrresultwidget.h"
 #include "ocr/ocrwidget.h"
 
@@ -42,11 +41,3 @@ void MainWidget::onRedoOCR()
         result->deleteLater();
     showOCRWidget();
 }
-#else
-// Until the recognition windows exist the button only says so.
-#include "app/logging.h"
-void MainWidget::showOCRWidget() { qCDebug(lcMainWindow) << "text recognition is not available"; }
-void MainWidget::onStartOCR(QRect rect) { emit sendOCRPixmap(grab(rect)); }
-void MainWidget::onOcrResult(QStringList) {}
-void MainWidget::onRedoOCR() {}
-#endif
