@@ -96,6 +96,18 @@ static void BM_GalleryMemoryPer4kPhoto(benchmark::State &state)
 BENCHMARK(BM_GalleryMemoryPer4kPhoto)->Args({3840, 2880})->Args({4096, 3072})->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// Turning one checked 4K photo as displayed before it is written (done by the
+// export worker, not the GUI thread).
+static void BM_TurnPhotoForExport(benchmark::State &state)
+{
+    const QPixmap photo = QPixmap::fromImage(cameraLikePicture(3840, 2880, 3));
+    QTransform turn;
+    turn.rotate(double(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(photo.transformed(turn, Qt::SmoothTransformation));
+}
+BENCHMARK(BM_TurnPhotoForExport)->Arg(0)->Arg(90)->Arg(180)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

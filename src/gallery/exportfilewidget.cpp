@@ -22,7 +22,8 @@ QFont pixelFont(const QFont &base, int pixelSize, int weight = -1)
 }
 } // namespace
 
-ExportFileWidget::ExportFileWidget(QList<QPixmap> *pictures, QString folderPath, QWidget *parent)
+ExportFileWidget::ExportFileWidget(QList<QPixmap> *pictures, QString folderPath, QWidget *parent,
+                                   const QList<int> &angles)
     : QWidget(parent), ui(new Ui::ExportFile), m_pictures(pictures), m_folderPath(std::move(folderPath))
 {
     ui->setupUi(this);
@@ -34,7 +35,7 @@ ExportFileWidget::ExportFileWidget(QList<QPixmap> *pictures, QString folderPath,
     initWidget();
     resize();
 
-    m_worker = new ExportFileWorker(m_folderPath, m_pictures);
+    m_worker = new ExportFileWorker(m_folderPath, m_pictures, angles);
     m_thread = new QThread(this);
     connect(m_worker, &ExportFileWorker::progressChanged, ui->horizontalSlider, &QSlider::setValue,
             Qt::QueuedConnection);

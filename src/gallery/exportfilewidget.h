@@ -17,7 +17,10 @@ class ExportFileWidget : public QWidget
 {
     Q_OBJECT
 public:
-    ExportFileWidget(QList<QPixmap> *pictures, QString folderPath, QWidget *parent = nullptr);
+    // angles: per picture, how far the worker turns it before writing (see
+    // ExportFileWorker); empty when the pictures are already turned.
+    ExportFileWidget(QList<QPixmap> *pictures, QString folderPath, QWidget *parent = nullptr,
+                     const QList<int> &angles = {});
     ~ExportFileWidget() override;
 
     void show();

@@ -2,8 +2,10 @@
 
 #include "app/logging.h"
 
-ExportFileWorker::ExportFileWorker(const QString &folderPath, QList<QPixmap> *pictures)
-    : QObject(nullptr), m_folderPath(folderPath), m_pictures(pictures)
+#include <QTransform>
+
+ExportFileWorker::ExportFileWorker(const QString &folderPath, QList<QPixmap> *pictures, const QList<int> &angles)
+    : QObject(nullptr), m_folderPath(folderPath), m_pictures(pictures), m_angles(angles)
 {
 }
 
@@ -21,6 +23,13 @@ QImage ExportFileWorker::preparedForSaving(const QImage &picture)
     return picture;
 }
 
+QImage ExportFileWorker::turned(const QImage &picture, int angle)
+{
+    if (angle % 360 == 0)
+        return picture;
+    return picture.transformed(QTransform().rotate(angle), Qt::SmoothTransformation);
+}
+
 bool ExportFileWorker::writePicture(const QImage &picture, const QString &fileName)
 {
     return !picture.isNull() && preparedForSaving(picture).save(fileName);
@@ -34,7 +43,8 @@ void ExportFileWorker::startWorker()
     const int total = m_pictures ? m_pictures->size() : 0;
     for (int i = 1; i <= total && m_running.load(); ++i) {
         const QString fileName = fileNameFor(m_folderPath, i);
-        if (writePicture(m_pictures->at(i - 1).toImage(), fileName)) {
+        const int angle = i - 1 < m_angles.size() ? m_angles.at(i - 1) : 0;
+        if (writePicture(turned(m_pictures->at(i - 1).toImage(), angle), fileName)) {
             m_written.fetch_add(1);
         } else {
             m_failed.fetch_add(1);

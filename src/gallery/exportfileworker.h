@@ -12,7 +12,9 @@ class ExportFileWorker : public QObject
 {
     Q_OBJECT
 public:
-    ExportFileWorker(const QString &folderPath, QList<QPixmap> *pictures);
+    // angles: how far each picture is turned before it is written (missing = 0).
+    // Turning here rather than on the GUI thread keeps the window responsive.
+    ExportFileWorker(const QString &folderPath, QList<QPixmap> *pictures, const QList<int> &angles = {});
 
     QString folderPath() const { return m_folderPath; }
     bool isRunning() const { return m_running.load(); }
@@ -25,6 +27,7 @@ public:
     static QString fileNameFor(const QString &folderPath, int number);
     // Camera pictures of 3840x2880 (either way up) are saved at 4096x3072.
     static QImage preparedForSaving(const QImage &picture);
+    static QImage turned(const QImage &picture, int angle);
     static bool writePicture(const QImage &picture, const QString &fileName);
 
 public slots:
@@ -37,6 +40,7 @@ signals:
 private:
     QString m_folderPath;
     QList<QPixmap> *m_pictures;
+    QList<int> m_angles;
     std::atomic<bool> m_running{false};
     std::atomic<int> m_written{0};
     std::atomic<int> m_failed{0};

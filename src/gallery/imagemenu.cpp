@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QScroller>
 #include <QStandardPaths>
-#include <QTransform>
 
 namespace {
 int ITEM_HEIGHT = 160;
@@ -461,16 +460,19 @@ void ImageMenu::onSaveBtnClicked()
         QMessageBox::warning(parentWidget(), "错误", QString("无法创建图片目录%1").arg(attempted), QMessageBox::Ok);
         return;
     }
+    // The pictures are handed over as they are (shared, not copied) with their
+    // display angles: turning a 4K photo takes about 0.1 s, which the export worker
+    // does instead of the GUI thread.
     m_exportList.clear();
+    m_exportAngles.clear();
     for (const CustomPushButton_2 *thumb : qAsConst(m_items)) {
         if (!thumb->isChecked())
             continue;
-        QTransform turn;
-        turn.rotate(thumb->getRotateAngle());
-        m_exportList.append(thumb->mGetPixmap().transformed(turn, Qt::SmoothTransformation));
+        m_exportList.append(thumb->mGetPixmap());
+        m_exportAngles.append(thumb->getRotateAngle());
     }
     QWidget *host = parentWidget();
-    m_exportDialog = new ExportFileWidget(&m_exportList, folder, host);
+    m_exportDialog = new ExportFileWidget(&m_exportList, folder, host, m_exportAngles);
     m_exportDialog->setGeometry(host ? host->rect() : QRect(0, 0, width(), height()));
     m_exportDialog->show();
 }

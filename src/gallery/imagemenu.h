@@ -51,6 +51,7 @@ public:
     CustomPushButton_5 *cameraItem(int index) const;
     int cameraItemCount() const { return m_cameraItems.size(); }
     const QList<QPixmap> &exportList() const { return m_exportList; }
+    const QList<int> &exportAngles() const { return m_exportAngles; }
     ExportFileWidget *exportDialog() const;
     Ui::ImageMenu *form() const { return ui; }
     bool isCoverWanted() const { return m_coverWanted; }
@@ -90,6 +91,7 @@ private:
     CustomPushButton_5 *m_currentCameraItem = nullptr;
     bool m_contrastModel = false;
     QList<QPixmap> m_exportList;
+    QList<int> m_exportAngles;
     CustomWidget_3 *m_cover = nullptr;
     bool m_coverWanted = false;
     QHash<QObject *, QMetaObject::Connection> m_toggleConnections;

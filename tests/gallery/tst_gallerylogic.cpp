@@ -72,6 +72,16 @@ private slots:
         QCOMPARE(attempted, ExportFolder::folderBelow(blocker.fileName() + "/p", moment));
     }
 
+    void turningHappensBeforeTheSizeRule()
+    {
+        QImage landscape(3840, 2880, QImage::Format_RGB32);
+        landscape.fill(Qt::gray);
+        const QImage upright = ExportFileWorker::turned(landscape, 90);
+        QCOMPARE(upright.size(), QSize(2880, 3840));
+        QCOMPARE(ExportFileWorker::preparedForSaving(upright).size(), QSize(3072, 4096));
+        QCOMPARE(ExportFileWorker::turned(landscape, -360).size(), QSize(3840, 2880));
+    }
+
     void cameraPicturesAreEnlargedForSaving_data()
     {
         QTest::addColumn<QSize>("input");

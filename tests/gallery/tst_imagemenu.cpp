@@ -7,6 +7,7 @@
 #include "widgets/customwidget_3.h"
 
 #include <QCheckBox>
+#include <QImageReader>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QtTest>
@@ -235,15 +236,15 @@ private slots:
         menu->item(2)->click();
         menu->form()->pSave->click();
         QCOMPARE(menu->exportList().size(), 2);
-        QCOMPARE(menu->exportList().at(0).size(), QSize(30, 40));
-        QCOMPARE(menu->exportList().at(1).size(), QSize(40, 30));
+        QCOMPARE(menu->exportAngles(), QList<int>({90, 0}));
         QPointer<ExportFileWidget> dialog = menu->exportDialog();
         QVERIFY(dialog);
         QCOMPARE(dialog->geometry(), window.rect());
         const QString folder = dialog->folderPath();
         QVERIFY(folder.startsWith(QCoreApplication::applicationDirPath() + "/Export/Pictures/Nuvik展台图片导出-"));
-        QTRY_VERIFY(QFile::exists(folder + "/第2页.png"));
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isExportRunning(), 10000);
+        QCOMPARE(QImageReader(folder + "/第1页.png").size(), QSize(30, 40));
+        QCOMPARE(QImageReader(folder + "/第2页.png").size(), QSize(40, 30));
         dialog->closeWindow();
         QTRY_VERIFY(dialog.isNull());
         QVERIFY(QDir(folder).removeRecursively());
