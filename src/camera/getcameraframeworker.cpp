@@ -34,8 +34,9 @@ void GetCameraFrameWorker::setResolution(int width, int height)
 
 void GetCameraFrameWorker::setDeviceName(const QString &name)
 {
+    // Also used to forget the device right after a stop, possibly before the
+    // stopped run has begun: that stop must stay in force.
     m_deviceName = name;
-    m_stopRequested = false;
 }
 
 QString GetCameraFrameWorker::getDeviceName() const
