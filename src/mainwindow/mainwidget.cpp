@@ -46,10 +46,6 @@ MainWidget::MainWidget(QWidget *parent)
 MainWidget::~MainWidget()
 {
     shutDownThreads();
-    // The right toolbar's gallery pop-up is our child too, and raising the toolbar
-    // put it behind the pop-up in deletion order: the toolbar goes first, while the
-    // pop-up it refers to still exists.
-    delete ui->toolbarRight;
     delete ui;
 }
 
