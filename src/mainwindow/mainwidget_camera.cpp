@@ -187,6 +187,10 @@ void MainWidget::onGetResolutionListFinished()
 
 void MainWidget::onOpenCameraFinished()
 {
+    // The notice is queued: the run may have been stopped (and its closed reaction
+    // applied) since, and the toolbar must not come back for a closed camera.
+    if (m_captureStopRequested || !m_frameWorker->isRunning())
+        return;
     ui->toolbarLeft->setMenuEnabled(true);
     ui->toolBarMidRight->setEnabled(true);
     ui->toolbarRight->setCameraCoverVisable(false);
