@@ -94,6 +94,131 @@ QPolygonF lineBox(const QPointF &a, const QPointF &b)
     return box;
 }
 
+static double cross(const QPointF &o, const QPointF &a, const QPointF &b)
+{
+    return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
+}
+
+bool isConvex(const QPolygonF &p)
+{
+    const int n = p.size() - 1; // the last point repeats the first
+    if (n < 3 || p.first() != p.last())
+        return false;
+    int sign = 0;
+    for (int i = 0; i < n; ++i) {
+        const double c = cross(p.at(i), p.at((i + 1) % n), p.at((i + 2) % n));
+        if (c == 0.0)
+            continue;
+        const int s = c > 0 ? 1 : -1;
+        if (sign != 0 && s != sign)
+            return false;
+        sign = s;
+    }
+    return sign != 0;
+}
+
+// Projections of both point sets on the axis; separated when the ranges are
+// disjoint.
+static bool separatedAlong(const QPointF &axis, const QPolygonF &a, const QPolygonF &b)
+{
+    auto range = [&axis](const QPolygonF &points, double *lo, double *hi) {
+        *lo = *hi = QPointF::dotProduct(axis, points.first());
+        for (const QPointF &p : points) {
+            const double d = QPointF::dotProduct(axis, p);
+            *lo = qMin(*lo, d);
+            *hi = qMax(*hi, d);
+        }
+    };
+    double aLo, aHi, bLo, bHi;
+    range(a, &aLo, &aHi);
+    range(b, &bLo, &bHi);
+    return aHi < bLo || bHi < aLo;
+}
+
+bool boxIntersectsConvex(const QPolygonF &box, const QPolygonF &convex)
+{
+    if (separatedAlong(QPointF(1, 0), box, convex) || separatedAlong(QPointF(0, 1), box, convex))
+        return false;
+    for (int i = 0; i + 1 < convex.size(); ++i) {
+        const QPointF edge = convex.at(i + 1) - convex.at(i);
+        if (separatedAlong(QPointF(-edge.y(), edge.x()), box, convex))
+            return false;
+    }
+    return true;
+}
+
+bool lineSegments(const QPainterPath &path, QVector<QLineF> *segments)
+{
+    segments->clear();
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isCurveTo())
+            return false;
+        if (e.isLineTo() && i > 0)
+            segments->append(QLineF(path.elementAt(i - 1), e));
+    }
+    return true;
+}
+
+static double distanceToSegment(const QPointF &p, const QLineF &s)
+{
+    const QPointF d = s.p2() - s.p1();
+    const double lengthSquared = QPointF::dotProduct(d, d);
+    double t = lengthSquared > 0 ? QPointF::dotProduct(p - s.p1(), d) / lengthSquared : 0.0;
+    t = qBound(0.0, t, 1.0);
+    return QLineF(p, s.p1() + d * t).length();
+}
+
+static bool segmentsCross(const QLineF &a, const QLineF &b)
+{
+    return a.intersects(b, nullptr) == QLineF::BoundedIntersection;
+}
+
+static double segmentDistance(const QLineF &a, const QLineF &b)
+{
+    if (segmentsCross(a, b))
+        return 0.0;
+    return qMin(qMin(distanceToSegment(a.p1(), b), distanceToSegment(a.p2(), b)),
+                qMin(distanceToSegment(b.p1(), a), distanceToSegment(b.p2(), a)));
+}
+
+bool linesTouchConvexArea(const QVector<QLineF> &lines, const QPolygonF &convex, double reach)
+{
+    for (const QLineF &line : lines) {
+        if (polygonContainsPoint(convex, line.p1()))
+            return true;
+        for (int i = 0; i + 1 < convex.size(); ++i) {
+            if (segmentDistance(line, QLineF(convex.at(i), convex.at(i + 1))) <= reach)
+                return true;
+        }
+    }
+    return false;
+}
+
+static bool pointInsideConvexArea(const QPointF &p, const QPolygonF &convex, double margin)
+{
+    if (!polygonContainsPoint(convex, p))
+        return false;
+    if (margin <= 0)
+        return true;
+    for (int i = 0; i + 1 < convex.size(); ++i) {
+        if (distanceToSegment(p, QLineF(convex.at(i), convex.at(i + 1))) < margin)
+            return false;
+    }
+    return true;
+}
+
+bool linesInsideConvexArea(const QVector<QLineF> &lines, const QPolygonF &convex, double margin)
+{
+    if (lines.isEmpty())
+        return false;
+    for (const QLineF &line : lines) {
+        if (!pointInsideConvexArea(line.p1(), convex, margin) || !pointInsideConvexArea(line.p2(), convex, margin))
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
 // Collects the kept parts of one stroke; consecutive kept lines join into one
@@ -162,13 +287,15 @@ void keepOneSide(KeptPieces &kept, const QPolygonF &area, const QPointF &a, cons
     kept.extendOrStart(first, second);
 }
 
-void classifyLine(KeptPieces &kept, const QPolygonF &area, const QPointF &a, const QPointF &b)
+void classifyLine(KeptPieces &kept, const QPolygonF &area, bool convex, const QPointF &a, const QPointF &b)
 {
     const bool aIsVertex = isVertex(area, a);
     const bool bIsVertex = isVertex(area, b);
     if (aIsVertex && bIsVertex)
         return;
-    if (!lineBox(a, b).intersects(area) && !aIsVertex && !bIsVertex) {
+    const QPolygonF box = lineBox(a, b);
+    const bool boxMeetsArea = convex ? boxIntersectsConvex(box, area) : box.intersects(area);
+    if (!boxMeetsArea && !aIsVertex && !bIsVertex) {
         kept.extendOrStart(a, b);
         return;
     }
@@ -199,8 +326,9 @@ void classifyLine(KeptPieces &kept, const QPolygonF &area, const QPointF &a, con
 QList<QPolygonF> cutPolyline(const QPolygonF &stroke, const QPolygonF &area)
 {
     KeptPieces kept;
+    const bool convex = isConvex(area);
     for (int i = 0; i + 1 < stroke.size(); ++i)
-        classifyLine(kept, area, stroke.at(i), stroke.at(i + 1));
+        classifyLine(kept, area, convex, stroke.at(i), stroke.at(i + 1));
     return kept.take();
 }
 

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QLineF>
 #include <QRectF>
+#include <QVector>
 
 namespace EraserGeometry {
 
@@ -21,6 +23,22 @@ bool polygon_isect_line(const QPointF &p1, const QPointF &p2, const QPointF &pos
 
 // The whole-unit box of the line a-b as a closed polygon of its corners.
 QPolygonF lineBox(const QPointF &a, const QPointF &b);
+
+// True when the closed polygon is convex (the swept area of two rectangles of
+// one size always is).
+bool isConvex(const QPolygonF &closedPolygon);
+// Whether an axis-aligned box polygon and a convex polygon share any point.
+bool boxIntersectsConvex(const QPolygonF &box, const QPolygonF &convex);
+
+// The straight lines of a path made of moves and lines, in order; false when the
+// path holds curves.
+bool lineSegments(const QPainterPath &path, QVector<QLineF> *segments);
+// Whether lines drawn with round ends, `reach` wide on each side, touch the
+// convex area: a line within `reach` of it or inside it.
+bool linesTouchConvexArea(const QVector<QLineF> &lines, const QPolygonF &convex, double reach);
+// Whether all of those lines, widened by `margin` on each side, lie inside the
+// convex area.
+bool linesInsideConvexArea(const QVector<QLineF> &lines, const QPolygonF &convex, double margin);
 
 // The parts of a stroke's polyline that lie outside the area polygon, in the
 // order of the stroke; each has at least two points.

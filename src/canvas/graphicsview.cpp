@@ -222,9 +222,11 @@ void GraphicsView::wheelEvent(QWheelEvent *event)
         zoomOut();
 }
 
+// The rectangle is the scene's own: without one the scene would measure all of
+// its items after every change to find its extent.
 void GraphicsView::resizeEvent(QResizeEvent *)
 {
-    setSceneRect(ViewGeometry::sceneRectForViewSize(width(), height()));
+    m_scene->setSceneRect(ViewGeometry::sceneRectForViewSize(width(), height()));
 }
 
 // Strokes are movable and selectable for the move tool; with the pen or the

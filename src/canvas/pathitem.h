@@ -15,10 +15,16 @@ public:
     QPainterPath shape() const override;
     int type() const override { return Type; }
 
+    // Order in which the item entered its scene; among strokes of equal z the
+    // later one lies on top, and restoring from history keeps that order.
+    quint64 sceneSequence() const { return m_sceneSequence; }
+    void setSceneSequence(quint64 sequence) { m_sceneSequence = sequence; }
+
     // Number of stroke items alive in the process; lets tests and the leak checks
     // of long sessions see that every item is freed once nothing names it.
     static int instanceCount();
 
 private:
+    quint64 m_sceneSequence = 0;
     static int s_instances;
 };

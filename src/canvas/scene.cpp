@@ -14,6 +14,8 @@
 #include <QPen>
 #include <QPixmapCache>
 
+#include <algorithm>
+
 namespace {
 
 QPen strokePen(int width)
@@ -98,14 +100,21 @@ void Scene::putInScene(const ItemPtr &item)
             item->setParentItem(nullptr);
         addItem(item.get());
     }
+    registerInScene(item);
+}
+
+void Scene::registerInScene(const ItemPtr &item)
+{
+    item->setSceneSequence(m_nextSequence++);
     m_inScene.insert(item.get(), item);
 }
 
 void Scene::takeOutOfScene(PathItem *item)
 {
-    if (QGraphicsItemGroup *group = item->group())
-        group->removeFromGroup(item);
-    else if (item->parentItem())
+    // Leaving the group by re-parenting alone keeps this bounded: the group's
+    // own removal would measure all of the stroke's other items each time. The
+    // group paints nothing, so its bounds may stay as they were.
+    if (item->parentItem())
         item->setParentItem(nullptr);
     if (item->scene() == this)
         removeItem(item);
@@ -260,26 +269,34 @@ PathItem *Scene::addPathToScene(int groupKey, int width, const QPainterPath &pat
     item->setPath(path);
     item->setZValue(group->zValue());
     group->addToGroup(item.get());
-    m_inScene.insert(item.get(), item);
+    registerInScene(item);
     return item.get();
 }
 
 // ---------------------------------------------------------------- history
 
+// Steps hold their items in no particular order (a pass over the scene's own
+// stacking order would sort every item at each eraser gesture); restore puts
+// them back from the bottom up so that they keep their stacking.
 HistoryStep Scene::snapshot()
 {
     HistoryStep step;
-    const QList<PathItem *> strokes = strokeItems();
-    step.reserve(strokes.size());
-    for (PathItem *item : strokes)
-        step.append(HistoryEntry{shared(item), item->path()});
+    step.reserve(m_inScene.size());
+    for (auto it = m_inScene.cbegin(); it != m_inScene.cend(); ++it)
+        step.append(HistoryEntry{it.value(), it.key()->path()});
     return step;
 }
 
 void Scene::restore(const HistoryStep &step)
 {
+    HistoryStep bottomUp = step;
+    std::sort(bottomUp.begin(), bottomUp.end(), [](const HistoryEntry &a, const HistoryEntry &b) {
+        if (a.item->zValue() != b.item->zValue())
+            return a.item->zValue() < b.item->zValue();
+        return a.item->sceneSequence() < b.item->sceneSequence();
+    });
     double highestZ = 0.0;
-    for (const HistoryEntry &entry : step) {
+    for (const HistoryEntry &entry : qAsConst(bottomUp)) {
         entry.item->setPath(entry.path);
         putInScene(entry.item);
         highestZ = qMax(highestZ, entry.item->zValue());
@@ -426,19 +443,45 @@ void Scene::erase(const QPainterPath &area)
     m_eraserTrail->setPath(area);
     m_eraserTrail->setVisible(true);
     m_eraserTrail->update();
-    const QList<QGraphicsItem *> hits = collidingItems(m_eraserTrail, Qt::IntersectsItemShape);
     const QPolygonF areaPolygon = area.toFillPolygon(QTransform());
-    for (QGraphicsItem *hit : hits) {
-        if (hit->type() != PathItem::Type)
+    const bool convex = EraserGeometry::isConvex(areaPolygon);
+    const QList<QGraphicsItem *> nearby =
+        items(m_eraserTrail->sceneBoundingRect(), Qt::IntersectsItemBoundingRect, Qt::DescendingOrder);
+    for (QGraphicsItem *candidate : nearby) {
+        if (candidate->type() != PathItem::Type)
             continue;
-        auto *stroke = static_cast<PathItem *>(hit);
+        auto *stroke = static_cast<PathItem *>(candidate);
+        const StrokeContact contact = touchOf(stroke, areaPolygon, convex);
+        if (contact == StrokeContact::None)
+            continue;
         recordHistory();
-        if (stroke->collidesWithItem(m_eraserTrail, Qt::ContainsItemShape))
+        if (contact == StrokeContact::Inside)
             takeOutOfScene(stroke);
         else
             cutStroke(stroke, areaPolygon);
     }
     m_eraserTrail->setVisible(false);
+}
+
+// How a stroke's inked shape (its lines widened by half the pen on each side)
+// meets the trail's shape (the swept area widened by half the trail's pen).
+// Polylines against the always convex swept area are measured directly; the
+// general shape test stays for anything else.
+Scene::StrokeContact Scene::touchOf(PathItem *stroke, const QPolygonF &area, bool convex) const
+{
+    QVector<QLineF> lines;
+    if (convex && EraserGeometry::lineSegments(stroke->sceneTransform().map(stroke->path()), &lines)) {
+        const double halfPen = stroke->pen().widthF() / 2.0;
+        const double halfTrail = m_eraserTrail->pen().widthF() / 2.0;
+        if (!EraserGeometry::linesTouchConvexArea(lines, area, halfPen + halfTrail))
+            return StrokeContact::None;
+        return EraserGeometry::linesInsideConvexArea(lines, area, halfPen - halfTrail) ? StrokeContact::Inside
+                                                                                      : StrokeContact::Crossing;
+    }
+    if (!stroke->collidesWithItem(m_eraserTrail, Qt::IntersectsItemShape))
+        return StrokeContact::None;
+    return stroke->collidesWithItem(m_eraserTrail, Qt::ContainsItemShape) ? StrokeContact::Inside
+                                                                         : StrokeContact::Crossing;
 }
 
 void Scene::cutStroke(PathItem *item, const QPolygonF &area)

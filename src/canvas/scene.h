@@ -65,6 +65,8 @@ public:
     const QList<HistoryStep> &redoSteps() const { return m_redo; }
     // Stroke items of the scene in its item order (descending stacking order).
     QList<PathItem *> strokeItems() const;
+    // Number of stroke items the scene holds.
+    int strokeCount() const { return m_inScene.size(); }
 
 private:
     using ItemPtr = std::shared_ptr<PathItem>;
@@ -72,6 +74,7 @@ private:
     ItemPtr adopt(PathItem *item);
     ItemPtr shared(PathItem *item);
     void putInScene(const ItemPtr &item);
+    void registerInScene(const ItemPtr &item);
     void takeOutOfScene(PathItem *item);
     HistoryStep snapshot();
     void restore(const HistoryStep &step);
@@ -81,6 +84,8 @@ private:
     void deleteEraserItems();
     QPixmap eraserPicture() const;
     void placeEraserCursor(QPoint p);
+    enum class StrokeContact { None, Crossing, Inside };
+    StrokeContact touchOf(PathItem *stroke, const QPolygonF &area, bool convex) const;
     void cutStroke(PathItem *item, const QPolygonF &area);
 
     Use m_use = Move;
@@ -99,6 +104,7 @@ private:
     // The scene's share of the stroke items it holds: an item is here exactly
     // while it is in the scene.
     QHash<PathItem *, ItemPtr> m_inScene;
+    quint64 m_nextSequence = 0;
 
     int m_eraserTouchId = -1;
     QGraphicsPixmapItem *m_eraserCursor = nullptr;
