@@ -8,6 +8,7 @@
 #include "mainwindow/toolbars/mainmenu.h"
 #include "mainwindow/toolbars/maintoolbar_left.h"
 #include "mainwindow/toolbars/maintoolbar_midright.h"
+#include "widgets/aboutus.h"
 
 #include <QSettings>
 
@@ -125,6 +126,38 @@ private slots:
         QCOMPARE(left->pos(), leftAt);
         QCOMPARE(right->pos(), rightAt);
         QCOMPARE(right->property("SHOW_WHICH").toString(), QStringLiteral("right"));
+    }
+
+    void toolChoiceReachesTheComparisonOverlay()
+    {
+        MainWidget window(nullptr);
+        GraphicsView *overlay = window.contrastOverlay();
+        auto *draw = child<QObject>(&window, "toolBarMidLeft");
+        QVERIFY(QMetaObject::invokeMethod(draw, "penBtnToggled", Q_ARG(bool, true)));
+        QVERIFY(overlay->isEnabled());
+        QVERIFY(!overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(QMetaObject::invokeMethod(draw, "moveBtnToggled", Q_ARG(bool, true)));
+        QVERIFY(!overlay->isEnabled());
+        QVERIFY(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(QMetaObject::invokeMethod(draw, "eraserBtnToggled", Q_ARG(bool, true)));
+        QVERIFY(overlay->isEnabled());
+        // An unchecked tool changes nothing.
+        QVERIFY(QMetaObject::invokeMethod(draw, "moveBtnToggled", Q_ARG(bool, false)));
+        QVERIFY(overlay->isEnabled());
+    }
+
+    void aboutBoxCoversTheWindow()
+    {
+        MainWidget window(nullptr);
+        window.QWidget::show();
+        auto *menu = child<QWidget>(&window, "menuMain");
+        menu->show();
+        QVERIFY(QMetaObject::invokeMethod(menu, "showAbout"));
+        auto *about = window.findChild<AboutUs *>();
+        QVERIFY(about);
+        QCOMPARE(about->geometry(), window.rect());
+        QVERIFY(about->isVisible());
+        QVERIFY(!menu->isVisible());
     }
 
     void showSaysSearching()
