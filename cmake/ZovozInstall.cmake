@@ -29,8 +29,8 @@ foreach(entries_root ${ZOVOZ_APP_ROOT}/entries usr/share)
 endforeach()
 install(FILES packaging/copyright DESTINATION usr/share/doc/${ZOVOZ_APPID})
 install(CODE "execute_process(COMMAND gzip -9nc \"${CMAKE_SOURCE_DIR}/packaging/changelog\"
-                              OUTPUT_FILE \"${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz\")")
-install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz DESTINATION usr/share/doc/${ZOVOZ_APPID})
+                              OUTPUT_FILE \"${CMAKE_BINARY_DIR}/packaging/changelog.gz\")")
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION usr/share/doc/${ZOVOZ_APPID})
 install(FILES packaging/lintian-overrides DESTINATION usr/share/lintian/overrides RENAME ${ZOVOZ_APPID})
 
 set(CPACK_GENERATOR DEB)
@@ -39,15 +39,14 @@ set(CPACK_PACKAGE_VERSION 1.0.6.0)
 set(CPACK_PACKAGING_INSTALL_PREFIX "/")
 set(CPACK_PACKAGE_CONTACT "Nuvik <zovoz-packages@nuvik.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Nuvik document camera program")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Nuvik document camera program
- Shows the live picture of a USB document camera full-screen and lets a teacher
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Shows the live picture of a USB document camera full-screen and lets a teacher
  annotate it with pen and eraser, turn, zoom and freeze it, take photos into a
  gallery, compare pictures side by side, export them as PNG and recognise text.")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "bash, tar, rsync, psmisc, xdg-utils, coreutils, libqt5multimedia5-plugins, tesseract-ocr-chi-sim, tesseract-ocr-eng")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "bash (>= 5.0), tar (>= 1.30), rsync, psmisc, xdg-utils, coreutils (>= 8.30), libqt5multimedia5-plugins, tesseract-ocr-chi-sim, tesseract-ocr-eng")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)

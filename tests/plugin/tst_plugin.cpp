@@ -41,7 +41,7 @@ private slots:
         const QString cameras = m_dir.filePath(QStringLiteral("cameras.txt"));
         QFile file(cameras);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("/dev/video10;USB Camera: Doc Stand;1bcf2289;1280x720\n");
+        file.write("/dev/video10;USB Camera: Doc Stand;;1280x720\n");
         file.close();
         qputenv("ZOVOZ_SIMULATED_CAMERAS", cameras.toLocal8Bit());
     }
