@@ -11,7 +11,7 @@ public:
     // Limits of the scaling, so that noise is not blown up nor text shrunk away.
     static constexpr double kMinScale = 0.35;
     static constexpr double kMaxScale = 4.0;
-    // The prepared picture never exceeds this many pixels.
+    // Upscaling stops where the prepared picture would pass this many pixels.
     static constexpr qint64 kMaxPixels = 24LL * 1000 * 1000;
 
     static QImage toGrey(const QImage &image);
