@@ -86,9 +86,15 @@ void MainWidget::shutDownThreads()
             delete pair.worker;
             delete pair.thread;
         } else {
-            // A camera read that never returns: let the thread go with its worker;
-            // the process ends anyway.
+            // A camera read that never returns: let the thread go; the process can
+            // end anyway. Should the read return after all, the thread cleans up.
             qCWarning(lcMainWindow) << "a worker thread did not finish; leaving it behind";
+            connect(pair.thread, &QThread::finished, pair.worker, &QObject::deleteLater);
+            connect(pair.thread, &QThread::finished, pair.thread, &QObject::deleteLater);
+            if (pair.thread->isFinished()) { // ended between the wait and the connections
+                delete pair.worker;
+                delete pair.thread;
+            }
         }
     }
 }

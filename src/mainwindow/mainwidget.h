@@ -66,6 +66,8 @@ public:
     QPixmap getRotationPixmap(const QPixmap &pixmap, QSize size, int angle, QColor background);
     QList<CustomPushButton_4 *> displayPanes() const { return m_displayPanes; }
     GraphicsView *contrastOverlay() const { return m_contrastView; }
+    // Tests give the capture worker frame sources that misbehave.
+    GetCameraFrameWorker *captureWorker() const { return m_frameWorker; }
 
 signals:
     void hideWidget();

@@ -10,13 +10,36 @@
 #include "mainwindow/toolbars/maintoolbar_midright.h"
 #include "widgets/aboutus.h"
 
+#include "camera/framesource.h"
+#include "camera/getcameraframeworker.h"
+
+#include <QSemaphore>
 #include <QSettings>
+#include <opencv2/core.hpp>
 
 using namespace MainWindowTest;
 
 namespace {
 const QString kDocCamera = camera(10, "USB Camera: Doc Stand", "1bcf2289", "1920x1080,1280x720");
 const QString kWebcam = camera(11, "Integrated Webcam", "046d0825", "1280x720");
+// A camera whose reads never return until the test opens the gate.
+class HangingSource : public FrameSource
+{
+public:
+    explicit HangingSource(std::shared_ptr<QSemaphore> gate) : m_gate(std::move(gate)) {}
+    bool open(const QString &) override { return true; }
+    bool isOpened() const override { return true; }
+    void requestFrameSize(int, int) override {}
+    bool read(cv::Mat &) override
+    {
+        m_gate->acquire();
+        return false;
+    }
+    void release() override {}
+
+private:
+    std::shared_ptr<QSemaphore> m_gate;
+};
 } // namespace
 
 class TestMainWidget : public QObject
@@ -350,6 +373,24 @@ private slots:
         int angle = 0;
         child<MainToolBar_right>(&window, "toolbarRight")->getPixmap(0, &photo, &angle);
         QVERIFY(photo.isNull());
+    }
+
+    void destructionDoesNotWaitForAHangingRead()
+    {
+        m_cameras->set({kWebcam});
+        auto *window = new MainWidget(nullptr);
+        auto gate = std::make_shared<QSemaphore>(0);
+        window->captureWorker()->setFrameSourceFactory(
+            [gate](const QString &) { return std::make_unique<HangingSource>(gate); });
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(window->captureWorker()->isRunning(), 10000);
+        QElapsedTimer timer;
+        timer.start();
+        delete window;
+        QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
+        // The read returns at last: the thread left behind ends and cleans up.
+        gate->release(1000);
+        QTest::qWait(300);
     }
 
     void leavingTheViewInsideTheHost()
