@@ -142,8 +142,10 @@ void BM_UndoRedo(benchmark::State &state)
     giveViewRect(scene);
     fillWithStrokes(scene, 1000);
     const size_t withHistory = heapInUse();
+    // Each press of a button is followed by the event loop's turn.
     for (auto _ : state) {
         scene.undo();
+        QCoreApplication::processEvents();
         scene.redo();
         QCoreApplication::processEvents();
     }

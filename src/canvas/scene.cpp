@@ -135,10 +135,20 @@ QList<PathItem *> Scene::strokeItems() const
 
 void Scene::removeStrokeItems()
 {
-    const QList<PathItem *> strokes = strokeItems();
-    for (PathItem *item : strokes)
-        takeOutOfScene(item);
+    const HistoryStep strokes = inSceneOrder(snapshot());
+    for (const HistoryEntry &entry : strokes)
+        takeOutOfScene(entry.item.get());
     m_inScene.clear();
+}
+
+// Items leave the scene best in the order they entered it: the scene's index
+// looks for an item among those it has not sorted in yet from the oldest on.
+HistoryStep Scene::inSceneOrder(HistoryStep step)
+{
+    std::sort(step.begin(), step.end(), [](const HistoryEntry &a, const HistoryEntry &b) {
+        return a.item->sceneSequence() < b.item->sceneSequence();
+    });
+    return step;
 }
 
 // ---------------------------------------------------------------- pen input
@@ -344,7 +354,7 @@ void Scene::clearHistory()
 
 void Scene::clearAllPathItem(bool record)
 {
-    const HistoryStep cleared = snapshot();
+    const HistoryStep cleared = inSceneOrder(snapshot());
     for (const HistoryEntry &entry : cleared)
         takeOutOfScene(entry.item.get());
     if (record && !cleared.isEmpty())

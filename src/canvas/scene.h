@@ -77,6 +77,7 @@ private:
     void registerInScene(const ItemPtr &item);
     void takeOutOfScene(PathItem *item);
     HistoryStep snapshot();
+    static HistoryStep inSceneOrder(HistoryStep step);
     void restore(const HistoryStep &step);
     void replaceTail(const QList<ItemPtr> &newTail);
     void extendBody(int id, const QPainterPath &overflow, int width);

@@ -121,6 +121,75 @@ private slots:
                  QPolygonF({QPointF(3, 20), QPointF(9, 20), QPointF(9, 25), QPointF(3, 25), QPointF(3, 20)}));
     }
 
+    void convexity()
+    {
+        const QRectF o(0, 0, 10, 20);
+        for (QPointF d : {QPointF(30, 40), QPointF(-30, 40), QPointF(0, -40), QPointF(5, 0), QPointF(0, 0)})
+            QVERIFY(isConvex(mergeRectF(o, o.translated(d)).toFillPolygon()));
+        QVERIFY(!isConvex(poly({{0, 0}, {10, 0}, {5, 2}, {10, 10}, {0, 10}, {0, 0}})));
+        QVERIFY(!isConvex(poly({{0, 0}, {10, 0}, {0, 0}})));
+    }
+
+    // The diagonal band from (0, 0, 100, 100) to (1000, 1000, 100, 100).
+    void boxAgainstBand_data()
+    {
+        QTest::addColumn<QRectF>("box");
+        QTest::addColumn<bool>("meets");
+        QTest::newRow("inside") << QRectF(500, 500, 10, 10) << true;
+        QTest::newRow("across the edge") << QRectF(150, 0, 10, 100) << true;
+        QTest::newRow("in the corner the diagonal cuts off") << QRectF(300, 0, 50, 50) << false;
+        QTest::newRow("beyond the bounds") << QRectF(1200, 0, 10, 10) << false;
+        QTest::newRow("flat line across") << QRectF(0, 500, 1000, 0) << true;
+        QTest::newRow("touching a corner") << QRectF(100, -10, 10, 10) << true;
+    }
+    void boxAgainstBand()
+    {
+        QFETCH(QRectF, box);
+        QFETCH(bool, meets);
+        const QPolygonF area = mergeRectF(QRectF(0, 0, 100, 100), QRectF(1000, 1000, 100, 100)).toFillPolygon();
+        QCOMPARE(boxIntersectsConvex(QPolygonF(box), area), meets);
+    }
+
+    void inkedLinesAgainstTheArea_data()
+    {
+        QTest::addColumn<QLineF>("line");
+        QTest::addColumn<double>("halfWidth");
+        QTest::addColumn<bool>("touches");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("across") << QLineF(0, 50, 300, 50) << 4.0 << true << false;
+        QTest::newRow("ink reaches the area") << QLineF(0, 50, 96, 50) << 4.0 << true << false;
+        QTest::newRow("ink stops short") << QLineF(0, 50, 94, 50) << 4.0 << false << false;
+        QTest::newRow("well inside") << QLineF(120, 20, 180, 80) << 4.0 << true << true;
+        QTest::newRow("ink over the border") << QLineF(102, 20, 180, 80) << 4.0 << true << false;
+        QTest::newRow("thin pen near the border") << QLineF(101, 20, 180, 80) << 0.5 << true << true;
+    }
+    void inkedLinesAgainstTheArea()
+    {
+        QFETCH(QLineF, line);
+        QFETCH(double, halfWidth);
+        QFETCH(bool, touches);
+        QFETCH(bool, inside);
+        // As the eraser's trail: the area with a 2-unit outline.
+        QCOMPARE(linesTouchConvexArea({line}, band(), halfWidth + 1), touches);
+        QCOMPARE(linesInsideConvexArea({line}, band(), halfWidth - 1), inside);
+    }
+
+    void pathsSplitIntoTheirLines()
+    {
+        QPainterPath pieces;
+        pieces.moveTo(0, 0);
+        pieces.lineTo(10, 0);
+        pieces.moveTo(10, 0);
+        pieces.lineTo(20, 5);
+        QVector<QLineF> lines;
+        QVERIFY(lineSegments(pieces, &lines));
+        QCOMPARE(lines, (QVector<QLineF>{QLineF(0, 0, 10, 0), QLineF(10, 0, 20, 5)}));
+        QPainterPath curve;
+        curve.moveTo(0, 0);
+        curve.quadTo(5, 5, 10, 0);
+        QVERIFY(!lineSegments(curve, &lines));
+    }
+
     void cut_data()
     {
         QTest::addColumn<QPolygonF>("stroke");

@@ -123,6 +123,16 @@ private slots:
         QCOMPARE(pathsOf(*m_scene), drawn);
     }
 
+    // Only ink counts: an eraser inside the bowl of a curved stroke touches nothing.
+    void eraserInsideABowlLeavesTheStrokeAlone()
+    {
+        addPolyline({QPointF(0, 0), QPointF(0, 400), QPointF(400, 400), QPointF(400, 0)});
+        const Paths before = pathsOf(*m_scene);
+        eraseAlong(*m_scene, {QPoint(200, 150), QPoint(200, 200)});
+        QCOMPARE(pathsOf(*m_scene), before);
+        QVERIFY(m_scene->undoSteps().isEmpty());
+    }
+
     void fastDiagonalMoveErasesTheWholeBand()
     {
         addPolyline({QPointF(500, 500), QPointF(520, 505)});
