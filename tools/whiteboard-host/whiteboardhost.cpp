@@ -27,13 +27,7 @@ WhiteboardHost::WhiteboardHost(QWidget *parent)
     boardLayout->addWidget(m_showCameraButton, 0, Qt::AlignHCenter);
     connect(m_showCameraButton, &QPushButton::clicked, this, &WhiteboardHost::showCamera);
 
-    m_cameraPage = new QWidget;
-    m_cameraPage->setObjectName(QStringLiteral("cameraPage"));
-    auto *cameraLayout = new QVBoxLayout(m_cameraPage);
-    cameraLayout->setContentsMargins(0, 0, 0, 0);
-
     m_pages->addWidget(board);
-    m_pages->addWidget(m_cameraPage);
 }
 
 bool WhiteboardHost::loadPlugin(const QString &path, QString *error)
@@ -45,8 +39,9 @@ bool WhiteboardHost::loadPlugin(const QString &path, QString *error)
         *error = instance ? QStringLiteral("not a camera plug-in") : loader.errorString();
         return false;
     }
-    m_cameraWindow = m_plugin->create(m_cameraPage, QStringLiteral(SLOT(onCameraHidden())));
-    m_cameraPage->layout()->addWidget(m_cameraWindow);
+    // The plug-in connects its leave signal to a slot of the widget it is given.
+    m_cameraWindow = m_plugin->create(this, QStringLiteral(SLOT(onCameraHidden())));
+    m_pages->addWidget(m_cameraWindow);
     m_showCameraButton->setEnabled(true);
     return true;
 }
@@ -55,7 +50,7 @@ void WhiteboardHost::showCamera()
 {
     if (!m_plugin)
         return;
-    m_pages->setCurrentWidget(m_cameraPage);
+    m_pages->setCurrentWidget(m_cameraWindow);
     m_plugin->showWidget();
 }
 

@@ -23,7 +23,6 @@ public slots:
 
 private:
     QStackedLayout *m_pages = nullptr;
-    QWidget *m_cameraPage = nullptr;
     QPushButton *m_showCameraButton = nullptr;
     QLabel *m_status = nullptr;
     RivododeroRidiv_Interface *m_plugin = nullptr;
