@@ -8,6 +8,8 @@
 #include <QGraphicsView>
 #include <QScreen>
 #include <QTest>
+#include <QtMath>
+#include <cmath>
 
 namespace {
 
