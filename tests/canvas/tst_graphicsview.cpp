@@ -335,6 +335,10 @@ private slots:
         const Paths drawn = pathsOf(*scene());
         QVERIFY(drawn.size() > 10);
         QCOMPARE(scene()->undoSteps().size(), 1);
+        // The stroke shows over the picture.
+        const QPoint onStroke = at(QPointF(0, 0));
+        QTRY_COMPARE(m_view->grab().toImage().pixelColor(onStroke), QColor(Qt::red));
+        QCOMPARE(m_view->grab().toImage().pixelColor(onStroke + QPoint(0, 40)), QColor(Qt::darkGray));
 
         // Moves without a pressed button draw nothing.
         mouse(QEvent::MouseMove, at(QPointF(0, 100)), Qt::NoButton, Qt::NoButton);
