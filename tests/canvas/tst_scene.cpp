@@ -36,6 +36,23 @@ private slots:
         QCOMPARE(PathItem::instanceCount(), 0);
     }
 
+    void strokeItemBoundsGrowByHalfTheWholeWidth()
+    {
+        PathItem item;
+        QCOMPARE(item.type(), 65635);
+        QVERIFY(item.flags() & QGraphicsItem::ItemIsMovable);
+        QVERIFY(item.flags() & QGraphicsItem::ItemIsSelectable);
+        QCOMPARE(item.acceptedMouseButtons(), Qt::MouseButtons(Qt::LeftButton));
+        QPainterPath path;
+        path.moveTo(0, 0);
+        path.lineTo(10, 0);
+        item.setPath(path);
+        item.setPen(QPen(Qt::red, 5));
+        QCOMPARE(item.boundingRect(), QRectF(-2, -2, 14, 4));
+        item.setPath(QPainterPath());
+        QCOMPARE(item.boundingRect(), QGraphicsPathItem().boundingRect());
+    }
+
     void tapMakesNothing()
     {
         drawStroke(*m_scene, {QPoint(10, 10)});
