@@ -115,13 +115,23 @@ void CustomPushButton_4::ensureDisplayRect()
         m_displayRect = QRect(0, 0, width(), height());
 }
 
+// Camera frames arrive as the camera mounts them, so the camera pane adds the
+// mounting angle. Gallery pictures already carry it in their recorded angle (a
+// photo enters the gallery at rotation plus mounting angle); adding it again
+// would show a document camera photo a quarter turn too far.
+int CustomPushButton_4::drawingAngle() const
+{
+    const bool camera = property("USE_CAMERA").toString() == QLatin1String("true");
+    return (camera ? e_defaultAngle : 0) + m_rotateAngle;
+}
+
 QRect CustomPushButton_4::pictureTargetRect()
 {
     ensureDisplayRect();
     if (m_pixmap.isNull())
         return QRect();
     const double scale = PaneGeometry::zoomScale(m_zoomStep, e_ZoomFactor);
-    return PaneGeometry::pictureTarget(m_displayRect, m_pixmap.size(), e_defaultAngle + m_rotateAngle, scale);
+    return PaneGeometry::pictureTarget(m_displayRect, m_pixmap.size(), drawingAngle(), scale);
 }
 
 // Draws through the painter's transform instead of turning the picture first: the
@@ -129,7 +139,7 @@ QRect CustomPushButton_4::pictureTargetRect()
 void CustomPushButton_4::drawPicture(QPainter &painter)
 {
     const QRect target = pictureTargetRect();
-    const int angle = e_defaultAngle + m_rotateAngle;
+    const int angle = drawingAngle();
     const QSizeF turned = PaneGeometry::rotatedSize(QSizeF(m_pixmap.size()), angle);
     if (target.isEmpty() || turned.isEmpty())
         return;

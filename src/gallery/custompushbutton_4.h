@@ -31,6 +31,8 @@ public:
     QPushButton *scaleButton() const { return m_scaleBtn; }
     // Where the picture is drawn at the current state (empty without a picture).
     QRect pictureTargetRect();
+    // Mounting angle (camera pane only) plus the pane's own angle.
+    int drawingAngle() const;
 
 signals:
     void toScale(bool scaled);

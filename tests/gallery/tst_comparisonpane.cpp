@@ -50,6 +50,7 @@ private slots:
     {
         e_defaultAngle = 90;
         CustomPushButton_4 pane;
+        pane.setProperty("USE_CAMERA", "true");
         pane.setFixedSize(1920, 1080);
         pane.mSetPixmap(twoColourPicture(4000, 3000));
         QCOMPARE(pane.pictureTargetRect(), QRect(555, 0, 810, 1080));
@@ -60,6 +61,21 @@ private slots:
         QVERIFY(isColour(shot, 960, 100, Qt::red));
         QVERIFY(isColour(shot, 960, 1000, Qt::blue));
         QVERIFY(isColour(shot, 565, 540 - 100, Qt::red));
+    }
+
+    // A gallery picture's own angle already holds the mounting angle it was taken at.
+    void picturePaneDoesNotAddTheMountingAngle()
+    {
+        e_defaultAngle = 90;
+        CustomPushButton_4 pane;
+        pane.setProperty("USE_CAMERA", "false");
+        pane.setFixedSize(1920, 1080);
+        pane.mSetPixmap(twoColourPicture(4000, 3000));
+        QCOMPARE(pane.pictureTargetRect(), QRect(240, 0, 1440, 1080));
+        QCOMPARE(pane.drawingAngle(), 0);
+        pane.setRotateAngle(90);
+        QCOMPARE(pane.drawingAngle(), 90);
+        QCOMPARE(pane.pictureTargetRect(), QRect(555, 0, 810, 1080));
     }
 
     void zoomStopsAtItsLimitsAndIsDrawnSquared()
