@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPixmapCache>
+#include <QSet>
 
 #include <algorithm>
 
@@ -297,8 +298,21 @@ HistoryStep Scene::snapshot()
     return step;
 }
 
-void Scene::restore(const HistoryStep &step)
+// Shows the scene of a step in place of the current one. Strokes that both hold
+// stay in the scene (only leaving their group, as restored strokes stand alone),
+// so that a step costs in proportion to what it changes.
+void Scene::restore(const HistoryStep &current, const HistoryStep &step)
 {
+    QSet<PathItem *> wanted;
+    wanted.reserve(step.size());
+    for (const HistoryEntry &entry : step)
+        wanted.insert(entry.item.get());
+    for (const HistoryEntry &entry : inSceneOrder(current)) {
+        if (!wanted.contains(entry.item.get()))
+            takeOutOfScene(entry.item.get());
+    }
+    m_zCounter = 1.0;
+
     HistoryStep bottomUp = step;
     std::sort(bottomUp.begin(), bottomUp.end(), [](const HistoryEntry &a, const HistoryEntry &b) {
         if (a.item->zValue() != b.item->zValue())
@@ -308,7 +322,12 @@ void Scene::restore(const HistoryStep &step)
     double highestZ = 0.0;
     for (const HistoryEntry &entry : qAsConst(bottomUp)) {
         entry.item->setPath(entry.path);
-        putInScene(entry.item);
+        if (m_inScene.contains(entry.item.get())) {
+            if (entry.item->parentItem())
+                entry.item->setParentItem(nullptr);
+        } else {
+            putInScene(entry.item);
+        }
         highestZ = qMax(highestZ, entry.item->zValue());
     }
     // New strokes go above the restored ones, as they would have before.
@@ -331,9 +350,9 @@ void Scene::undo()
     if (m_undo.isEmpty())
         return;
     const HistoryStep step = m_undo.takeLast();
-    m_redo.append(snapshot());
-    clearAllPathItem(false);
-    restore(step);
+    const HistoryStep current = snapshot();
+    m_redo.append(current);
+    restore(current, step);
 }
 
 void Scene::redo()
@@ -341,9 +360,9 @@ void Scene::redo()
     if (m_redo.isEmpty())
         return;
     const HistoryStep step = m_redo.takeLast();
-    m_undo.append(snapshot());
-    clearAllPathItem(false);
-    restore(step);
+    const HistoryStep current = snapshot();
+    m_undo.append(current);
+    restore(current, step);
 }
 
 void Scene::clearHistory()

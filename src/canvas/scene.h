@@ -78,7 +78,7 @@ private:
     void takeOutOfScene(PathItem *item);
     HistoryStep snapshot();
     static HistoryStep inSceneOrder(HistoryStep step);
-    void restore(const HistoryStep &step);
+    void restore(const HistoryStep &current, const HistoryStep &step);
     void replaceTail(const QList<ItemPtr> &newTail);
     void extendBody(int id, const QPainterPath &overflow, int width);
     void removeStrokeItems();
