@@ -1,5 +1,7 @@
 #include "canvas/graphicsview.h"
 
+#include <cstdlib>
+
 #include "app/globals.h"
 #include "canvas/scene.h"
 #include "canvas/viewgeometry.h"
@@ -59,9 +61,19 @@ void GraphicsView::setUseType(int type)
 
 QGraphicsPixmapItem *GraphicsView::createPixmapItem(const QPixmap &pixmap)
 {
+    return createPixmapItem(pixmap, 0);
+}
+
+// The picture is fitted as it will be seen: a view turned a quarter (the document
+// camera is mounted at 90 degrees) shows the picture's width upright, so fitting
+// it unturned would push its top and bottom off the screen.
+QGraphicsPixmapItem *GraphicsView::createPixmapItem(const QPixmap &pixmap, int turnStillToCome)
+{
     auto *item = new QGraphicsPixmapItem(pixmap);
     item->setTransformationMode(Qt::SmoothTransformation);
-    const ViewGeometry::Fit fit = ViewGeometry::fitPicture(pixmap.size(), viewport()->size());
+    const int seenAngle = getRotationAngle() + turnStillToCome;
+    const QSize area = std::abs(seenAngle) % 180 == 90 ? viewport()->size().transposed() : viewport()->size();
+    const ViewGeometry::Fit fit = ViewGeometry::fitPicture(pixmap.size(), area);
     item->setScale(fit.scale);
     item->setPos(fit.pos);
     return item;
@@ -81,7 +93,7 @@ void GraphicsView::loadVideoImage(const QPixmap &pixmap)
         m_videoItem->setPixmap(pixmap);
         return;
     }
-    QGraphicsPixmapItem *item = createPixmapItem(pixmap);
+    QGraphicsPixmapItem *item = createPixmapItem(pixmap, m_videoItem ? 0 : m_defaultRotation);
     if (m_videoItem) {
         m_scene->removeItem(m_videoItem);
         delete m_videoItem;

@@ -22,6 +22,8 @@ public:
     void loadVideoImage(const QPixmap &pixmap);
     void loadStaticImage(const QPixmap &pixmap);
     QGraphicsPixmapItem *createPixmapItem(const QPixmap &pixmap);
+    // Fitted for a view that will still be turned by turnStillToCome degrees.
+    QGraphicsPixmapItem *createPixmapItem(const QPixmap &pixmap, int turnStillToCome);
     void removeVideoImage();
     QPixmap getImage();
     void reinit();

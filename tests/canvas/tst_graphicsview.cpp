@@ -126,6 +126,34 @@ private slots:
         QCOMPARE(item->transformationMode(), Qt::SmoothTransformation);
     }
 
+    // The document camera's quarter turn: the whole turned picture stays on screen.
+    void quarterTurnedCameraIsFittedAsSeen_data()
+    {
+        QTest::addColumn<int>("turn");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("90") << 90 << 0.5625;
+        QTest::newRow("-90") << -90 << 0.5625;
+        QTest::newRow("180") << 180 << 1.0;
+        QTest::newRow("0") << 0 << 1.0;
+    }
+    void quarterTurnedCameraIsFittedAsSeen()
+    {
+        QFETCH(int, turn);
+        QFETCH(double, scale);
+        m_view->setDefaultRotation(turn);
+        m_view->loadVideoImage(picture(1920, 1080, Qt::gray));
+        QCOMPARE(m_view->getRotationAngle(), turn == 180 ? 180 : turn);
+        const QGraphicsPixmapItem *item = nullptr;
+        for (QGraphicsItem *candidate : m_view->scene()->items())
+            if ((item = qgraphicsitem_cast<QGraphicsPixmapItem *>(candidate)))
+                break;
+        QVERIFY(item);
+        QCOMPARE(item->scale(), scale);
+        const QRect seen = m_view->mapFromScene(item->sceneBoundingRect()).boundingRect();
+        QVERIFY2(QRect(-1, -1, 1922, 1082).contains(seen), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                     .arg(seen.x()).arg(seen.y()).arg(seen.width()).arg(seen.height())));
+    }
+
     void wheelZoomsOneStepWithinLimits_data()
     {
         QTest::addColumn<double>("start");
