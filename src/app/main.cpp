@@ -1,5 +1,6 @@
 // Entry of the stand-alone program: single instance, update check, main window.
 #include "app/logging.h"
+#include "app/runtimedir.h"
 #include "app/singleinstanceguard.h"
 #include "mainwindow/mainwidget.h"
 #include "update/applicationstart.h"
@@ -7,13 +8,6 @@
 
 #include <QApplication>
 #include <QProcess>
-#include <unistd.h>
-
-static void ensureRuntimeDir()
-{
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", QByteArray("/run/user/") + QByteArray::number(uint(getuid())));
-}
 
 int main(int argc, char *argv[])
 {
