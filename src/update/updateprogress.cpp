@@ -1,5 +1,7 @@
 #include "update/updateprogress.h"
 
+#include "widgets/panelpainter.h"
+
 namespace UpdateProgress {
 
 bool isComplete(qlonglong received, qlonglong total)
@@ -27,19 +29,7 @@ double nextFillWidth(double current, qlonglong received, qlonglong total, int wi
 
 QPainterPath barPath(const QRectF &rect, qreal r, qreal k)
 {
-    const qreal L = rect.left(), T = rect.top(), R = rect.right(), B = rect.bottom();
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    path.moveTo(L + k, T + r);
-    path.cubicTo(QPointF(L + k, T + r), QPointF(L, T), QPointF(L + r, T + k));
-    path.lineTo(R - r, T + k);
-    path.cubicTo(QPointF(R - r, T + k), QPointF(R, T), QPointF(R - k, T + r));
-    path.lineTo(R - k, B - r);
-    path.cubicTo(QPointF(R - k, B - r), QPointF(R, B), QPointF(R - r, B - k));
-    path.lineTo(L + r, B - k);
-    path.cubicTo(QPointF(L + r, B - k), QPointF(L, B), QPointF(L + k, B - r));
-    path.closeSubpath();
-    return path;
+    return PanelPainter::panelPath(rect, r, k);
 }
 
 } // namespace UpdateProgress

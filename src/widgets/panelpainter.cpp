@@ -9,8 +9,12 @@ namespace PanelPainter {
 
 QPainterPath panelPath(const QRectF &rect, qreal r)
 {
+    return panelPath(rect, r, r > 5 ? 1.5 * r / 12.0 : 0.0);
+}
+
+QPainterPath panelPath(const QRectF &rect, qreal r, qreal k)
+{
     const qreal L = rect.left(), T = rect.top(), R = rect.right(), B = rect.bottom();
-    const qreal k = r > 5 ? 1.5 * r / 12.0 : 0.0;
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     path.moveTo(L + k, T + r);

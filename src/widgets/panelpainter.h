@@ -12,6 +12,8 @@ namespace PanelPainter {
 
 // The outline of a rect with corner radius r (k = 1.5 r / 12 when r > 5, else 0).
 QPainterPath panelPath(const QRectF &rect, qreal radius);
+// The same outline with the corner curves' inset k given explicitly.
+QPainterPath panelPath(const QRectF &rect, qreal radius, qreal k);
 
 // Radius in pixels for a design radius: times S, or the design radius itself on
 // screens narrower than 1920 pixels.
