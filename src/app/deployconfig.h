@@ -27,6 +27,8 @@ public:
                     QStringLiteral("/opt/apps/com.nuvik.zovoz/files/bin/RunNuvikZovoz"));
     }
     static QString updatePublicKeyPath() { return path(QStringLiteral("Update/publicKey")); }
+    // A download that receives nothing for this long is given up as failed.
+    static int updateStallTimeoutMs() { return integer(QStringLiteral("Update/stallTimeoutMs"), 30000); }
     static QString ocrBaseUrl() { return text(QStringLiteral("Ocr/baseUrl")); }
     static QString ocrApiKey() { return text(QStringLiteral("Ocr/apiKey")); }
     static QString ocrSecretKey() { return text(QStringLiteral("Ocr/secretKey")); }

@@ -184,13 +184,22 @@ void GetUpdateZip::showFailure()
     timer->start(200);
 }
 
+// A server that stops sending must not hold the dialog for ever: a compulsory
+// update shows no button to leave it.
+QNetworkRequest GetUpdateZip::stallLimitedRequest(const QString &address)
+{
+    QNetworkRequest request{QUrl(address)};
+    request.setTransferTimeout(DeployConfig::updateStallTimeoutMs());
+    return request;
+}
+
 void GetUpdateZip::downloadFile()
 {
     QEventLoop loop;
     auto manager = std::make_unique<QNetworkAccessManager>();
     connect(manager.get(), &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
     connect(this, &GetUpdateZip::windowClosed, &loop, &QEventLoop::quit);
-    m_reply = manager->get(QNetworkRequest(QUrl(m_downloadAddress)));
+    m_reply = manager->get(stallLimitedRequest(m_downloadAddress));
     qDebug() << "support openssl:" << QSslSocket::supportsSsl();
     connect(m_reply, &QNetworkReply::readyRead, this, &GetUpdateZip::readReplyData,
             Qt::DirectConnection);
@@ -198,6 +207,9 @@ void GetUpdateZip::downloadFile()
             Qt::DirectConnection);
     if (!m_closed)
         loop.exec();
+    // Only a transfer that ended without error counts, whatever the progress said.
+    if (!m_reply->isFinished() || m_reply->error() != QNetworkReply::NoError)
+        m_complete = false;
     m_reply->disconnect(this);
     m_reply->abort();
     m_reply = nullptr;
@@ -231,7 +243,7 @@ QByteArray GetUpdateZip::downloadSignature()
     auto manager = std::make_unique<QNetworkAccessManager>();
     connect(manager.get(), &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
     connect(this, &GetUpdateZip::windowClosed, &loop, &QEventLoop::quit);
-    QNetworkReply *reply = manager->get(QNetworkRequest(QUrl(m_downloadAddress + QStringLiteral(".sig"))));
+    QNetworkReply *reply = manager->get(stallLimitedRequest(m_downloadAddress + QStringLiteral(".sig")));
     QByteArray signature;
     bool tooLarge = false;
     connect(reply, &QNetworkReply::readyRead, this, [&] {

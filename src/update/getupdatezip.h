@@ -4,6 +4,7 @@
 // command. Runs its own loop before the main window exists; exec() returns 1 once
 // the install command was started.
 #include <QEventLoop>
+#include <QNetworkRequest>
 #include <QString>
 #include <QWidget>
 
@@ -55,6 +56,7 @@ private:
     void showFailure();
     void downloadFile();
     QByteArray downloadSignature();
+    static QNetworkRequest stallLimitedRequest(const QString &address);
     bool verifyArchive();
     bool startInstall();
     void watchInstaller(qint64 pid);

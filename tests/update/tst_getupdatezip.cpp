@@ -47,6 +47,7 @@ private slots:
     void cancelReturnsZeroAndLeavesNothing();
     void progressDisplay();
     void closingDuringDownloadReturnsZero();
+    void cutOffDownloadFails_data();
     void cutOffDownloadFails();
     void refusedArchives_data();
     void refusedArchives();
@@ -204,11 +205,21 @@ void TestGetUpdateZip::closingDuringDownloadReturnsZero()
     QVERIFY(!QFile::exists(m_root.filePath(QStringLiteral("stubs/launcher.log"))));
 }
 
+void TestGetUpdateZip::cutOffDownloadFails_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("cut off half-way") << QStringLiteral("cutoff");
+    QTest::newRow("never answers") << QStringLiteral("silent");
+}
+
 void TestGetUpdateZip::cutOffDownloadFails()
 {
+    QFETCH(QString, mode);
+    QSettings(m_root.filePath(QStringLiteral("deploy.ini")), QSettings::IniFormat)
+        .setValue(QStringLiteral("Update/stallTimeoutMs"), 1500);
     StandInServer server;
     makeRelease(QString());
-    QVERIFY(server.start({"--archive", m_release + "/update.tar.gz", "--download-mode", "cutoff"}));
+    QVERIFY(server.start({"--archive", m_release + "/update.tar.gz", "--download-mode", mode}));
     GetUpdateZip dialog(QStringLiteral("新版本升级"), server.baseUrl() + "/files/update.tar.gz", nullptr);
     dialog.setProgramDirectory(m_program);
     dialog.show();
