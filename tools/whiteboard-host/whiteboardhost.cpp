@@ -40,7 +40,7 @@ bool WhiteboardHost::loadPlugin(const QString &path, QString *error)
         return false;
     }
     // The plug-in connects its leave signal to a slot of the widget it is given.
-    m_cameraWindow = m_plugin->create(this, QStringLiteral(SLOT(onCameraHidden())));
+    m_cameraWindow = m_plugin->create(this, QString::fromLatin1(SLOT(onCameraHidden())));
     m_pages->addWidget(m_cameraWindow);
     m_showCameraButton->setEnabled(true);
     return true;
