@@ -60,4 +60,16 @@ void paintShadowedPanel(QPainter &painter, const QSize &size, const ShadowOption
     painter.restore();
 }
 
+void paintOutlinedPopup(QPainter &painter, const QSize &size, int radius)
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QPainterPath outline = panelPath(QRectF(0, 0, size.width(), size.height()), radius);
+    painter.fillPath(outline, Qt::white);
+    painter.setPen(QPen(QColor(0, 0, 0, 20), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(outline);
+}
+
 } // namespace PanelPainter

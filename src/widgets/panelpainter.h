@@ -31,4 +31,9 @@ struct ShadowOptions
 // `border` with its soft grey rings.
 void paintShadowedPanel(QPainter &painter, const QSize &widgetSize, const ShadowOptions &options);
 
+// The pop-up pages of the drawing toolbar are top-level translucent windows, so
+// the whole widget is cleared to transparency before the white panel with its
+// faint outline goes on. Antialiasing stays on for whatever the caller draws next.
+void paintOutlinedPopup(QPainter &painter, const QSize &widgetSize, int radius);
+
 } // namespace PanelPainter

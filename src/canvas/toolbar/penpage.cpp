@@ -112,14 +112,7 @@ void PenPage::setConfig(const QString &key, const QVariant &value)
 void PenPage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const QPainterPath outline = PanelPainter::panelPath(QRectF(0, 0, width(), height()), PanelPainter::scaledRadius(12));
-    painter.fillPath(outline, Qt::white);
-    painter.setPen(QPen(QColor(0, 0, 0, 20), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(outline);
+    PanelPainter::paintOutlinedPopup(painter, size(), PanelPainter::scaledRadius(12));
 }
 
 void PenPage::closeEvent(QCloseEvent *event)
