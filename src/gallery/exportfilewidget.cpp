@@ -5,22 +5,12 @@
 #include "app/publicfunction.h"
 #include "gallery/exportfileworker.h"
 #include "gallery/gallerytexts.h"
+#include "widgets/fonts.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QThread>
-
-namespace {
-QFont pixelFont(const QFont &base, int pixelSize, int weight = -1)
-{
-    QFont font = base;
-    font.setPixelSize(pixelSize);
-    if (weight >= 0)
-        font.setWeight(weight);
-    return font;
-}
-} // namespace
 
 ExportFileWidget::ExportFileWidget(QList<QPixmap> *pictures, QString folderPath, QWidget *parent,
                                    const QList<int> &angles)

@@ -9,6 +9,7 @@
 #include "gallery/exportfolder.h"
 #include "gallery/gallerytexts.h"
 #include "widgets/customwidget_3.h"
+#include "widgets/fonts.h"
 #include "widgets/panelpainter.h"
 
 #include <QButtonGroup>
@@ -24,13 +25,6 @@ namespace {
 int ITEM_HEIGHT = 160;
 int CAMERA_ITEM_HEIGHT = 93;
 int BORDER = 3;
-
-QFont pixelFont(const QFont &base, int pixelSize)
-{
-    QFont font = base;
-    font.setPixelSize(pixelSize);
-    return font;
-}
 } // namespace
 
 ImageMenu::ImageMenu(QWidget *parent) : QWidget(parent), ui(new Ui::ImageMenu)

@@ -4,19 +4,13 @@
 #include "app/publicfunction.h"
 #include "gallery/gallerytexts.h"
 #include "gallery/imagemenu.h"
+#include "widgets/fonts.h"
 #include "widgets/panelpainter.h"
 
 #include <QPainter>
 
 namespace {
 int BORDER = 3;
-
-QFont pixelFont(const QFont &base, int pixelSize)
-{
-    QFont font = base;
-    font.setPixelSize(pixelSize);
-    return font;
-}
 } // namespace
 
 MainToolBar_right::MainToolBar_right(QWidget *parent) : QWidget(parent), ui(new Ui::MainToolBar_right)

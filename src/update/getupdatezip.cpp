@@ -6,6 +6,7 @@
 #include "update/installcommand.h"
 #include "update/signatureverifier.h"
 #include "update/updateprogress.h"
+#include "widgets/fonts.h"
 #include "ui_getupdatezip.h"
 
 #include <QCloseEvent>
@@ -38,11 +39,7 @@ bool processRunning(qint64 pid)
 
 void setPixelFont(QWidget *widget, int pixelSize, int weight = -1)
 {
-    QFont font = widget->font();
-    font.setPixelSize(pixelSize);
-    if (weight >= 0)
-        font.setWeight(weight);
-    widget->setFont(font);
+    widget->setFont(pixelFont(widget->font(), pixelSize, weight));
 }
 
 } // namespace
