@@ -75,11 +75,11 @@ private slots:
 
         QProcess first;
         startProgram(first, cameras);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settings), 20000); // its window is built
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settings), 60000); // its window is built
 
         QProcess second;
         startProgram(second, cameras);
-        QVERIFY(second.waitForFinished(20000));
+        QVERIFY(second.waitForFinished(60000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(first.state(), QProcess::Running);

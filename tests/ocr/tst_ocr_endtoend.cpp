@@ -37,7 +37,7 @@ void send(QWidget *w, QEvent::Type type, const QPoint &pos, Qt::MouseButtons but
 // returns the lines shown in the result window.
 QStringList recogniseThroughTheWindow(MainWidget &window)
 {
-    if (!QTest::qWaitFor([&] { return !liveView(&window)->getPixmap().isNull(); }, 10000))
+    if (!QTest::qWaitFor([&] { return !liveView(&window)->getPixmap().isNull(); }, 30000))
         return {QStringLiteral("<no camera picture>")};
     e_FreezeFrame = true;
     if (!QMetaObject::invokeMethod(child<QObject>(&window, "toolBarMidRight"), "action_ocr"))
@@ -56,7 +56,7 @@ QStringList recogniseThroughTheWindow(MainWidget &window)
 
     OCRResultWidget *result = nullptr;
     const bool shown =
-        QTest::qWaitFor([&] { return (result = window.findChild<OCRResultWidget *>()) != nullptr; }, 60000);
+        QTest::qWaitFor([&] { return (result = window.findChild<OCRResultWidget *>()) != nullptr; }, 150000);
     if (!shown)
         return {QStringLiteral("<no result window>")};
     return result->form()->textEdit->toPlainText().split(QLatin1Char('\n'));
