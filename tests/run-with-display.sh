@@ -8,7 +8,23 @@ set -u
 screen=$1; shift
 home=$(mktemp -d /tmp/zovoz-test.XXXXXX)
 xvfb_pid=
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$home"; }
+# A program the test killed leaves its single-instance segment behind. Its key comes
+# from ftok() on a key file in our TMPDIR (low 16 bits of the inode, 8 of the device,
+# 'Q'), so a later test's key file could land on it: remove those nobody holds.
+remove_stale_segments() {
+  local file ino dev key
+  for file in "$home"/tmp/qipc_sharedmemory_*; do
+    [ -e "$file" ] || continue
+    read -r ino dev < <(stat -c '%i %d' "$file")
+    key=$(printf '0x%08x' $(( (0x51 << 24) | ((dev & 0xff) << 16) | (ino & 0xffff) )))
+    ipcs -m | awk -v key="$key" '$1 == key && $6 == 0 { print $2 }' | xargs -r -n1 ipcrm -m 2>/dev/null
+  done
+}
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  remove_stale_segments
+  rm -rf "$home"
+}
 trap cleanup EXIT
 mkdir -p "$home/runtime" "$home/tmp" && chmod 700 "$home/runtime"
 export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \

@@ -1,6 +1,7 @@
 #pragma once
 // One running program per user: a one-byte shared memory segment. A segment left
-// behind by a killed instance is released by attaching and detaching once first.
+// behind by a killed instance (or one whose system key happens to collide with ours)
+// is released by attaching and detaching before creating our own.
 #include <QSharedMemory>
 #include <QString>
 

@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <unistd.h>
 
 class TestSingleInstance : public QObject
@@ -61,6 +63,45 @@ private slots:
         QVERIFY(!second.tryAcquire());
         first.release();
         QVERIFY(second.tryAcquire());
+    }
+
+    // ftok() keys keep only the low bits of the inode, and file systems reuse inodes:
+    // a segment left by a process killed long ago can sit on the key our fresh key
+    // file maps to. Such a segment has nobody attached and must not lock us out.
+    void staleSegmentOnACollidingKeyIsCleared()
+    {
+        const QString key = QStringLiteral("zovoz-collide-%1").arg(QCoreApplication::applicationPid());
+        const QString keyFile = QSharedMemory(key).nativeKey();
+        QVERIFY(!QFile::exists(keyFile));
+        // Files created and deleted just before in the same folder, each with a
+        // stale segment on its key: the guard's key file takes one of the freed
+        // inodes on most file systems, hence one of these keys.
+        QList<int> staleIds;
+        for (int i = 0; i < 32; ++i) {
+            const QString decoy = keyFile + QStringLiteral(".decoy%1").arg(i);
+            QVERIFY(QFile(decoy).open(QIODevice::WriteOnly));
+            const int id = shmget(ftok(QFile::encodeName(decoy).constData(), 'Q'), 1, 0600 | IPC_CREAT | IPC_EXCL);
+            if (id != -1)
+                staleIds << id;
+        }
+        for (int i = 0; i < 32; ++i)
+            QFile::remove(keyFile + QStringLiteral(".decoy%1").arg(i));
+        QVERIFY(!staleIds.isEmpty());
+
+        SingleInstanceGuard guard(key);
+        const bool acquired = guard.tryAcquire();
+        bool staleCleared = false;
+        for (int id : staleIds) {
+            shmid_ds status;
+            if (shmctl(id, IPC_STAT, &status) == 0)
+                shmctl(id, IPC_RMID, nullptr);
+            else
+                staleCleared = true;
+        }
+        if (acquired && !staleCleared)
+            QSKIP("this file system gave the key file a fresh inode; nothing collided");
+        QVERIFY(acquired);
+        guard.release();
     }
 
     void secondProgramEndsAtOnceAndAKilledOneIsNoObstacle()
