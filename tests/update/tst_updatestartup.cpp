@@ -62,8 +62,12 @@ void TestUpdateStartup::cleanup()
 {
     if (m_marker.isEmpty())
         return;
-    for (qint64 pid : markedProcesses(m_marker))
+    const QList<qint64> pids = markedProcesses(m_marker);
+    for (qint64 pid : pids)
         ::kill(pid_t(pid), SIGKILL);
+    // Gone before the test ends, so that the wrapper can clear the guard segment.
+    for (qint64 pid : pids)
+        QTRY_VERIFY_WITH_TIMEOUT(!isAlive(pid), 10000);
 }
 
 void TestUpdateStartup::compulsoryUpdateRestartsTheProgram()
