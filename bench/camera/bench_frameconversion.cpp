@@ -2,6 +2,7 @@
 // can draw. Compared with a plain memcpy of the frame's bytes, and with the
 // straightforward path (RGB888 copy with red and blue swapped, then QPixmap).
 #include "camera/frameconverter.h"
+#include "camera/framemirror.h"
 #include "camera/simulatedpage.h"
 
 #include <QGuiApplication>
@@ -81,6 +82,30 @@ void BM_StraightforwardPath(benchmark::State &state)
     setSize(state, frame);
 }
 
+// Mirror (range 2 = 1) or flip (0) of a frame into the pooled buffer, as the
+// capture loop does before converting; with both off it passes the frame through.
+void BM_Mirror(benchmark::State &state)
+{
+    const cv::Mat frame = cameraFrame(int(state.range(0)), int(state.range(1)));
+    FrameMirror mirror;
+    mirror.set(state.range(2) == 1, state.range(2) == 0);
+    for (auto _ : state) {
+        cv::Mat out = mirror.apply(frame);
+        benchmark::DoNotOptimize(out.data);
+    }
+    setSize(state, frame);
+}
+
+void BM_MirrorOff(benchmark::State &state)
+{
+    const cv::Mat frame = cameraFrame(int(state.range(0)), int(state.range(1)));
+    FrameMirror mirror;
+    for (auto _ : state) {
+        cv::Mat out = mirror.apply(frame);
+        benchmark::DoNotOptimize(out.data);
+    }
+}
+
 // The simulated camera's cost per frame once its page is drawn.
 void BM_SimulatedFrame(benchmark::State &state)
 {
@@ -98,6 +123,13 @@ BENCHMARK(BM_Convert)->FRAME_SIZES;
 BENCHMARK(BM_ConvertAndPixmap)->FRAME_SIZES;
 BENCHMARK(BM_StraightforwardPath)->FRAME_SIZES;
 BENCHMARK(BM_SimulatedFrame)->FRAME_SIZES;
+BENCHMARK(BM_Mirror)
+    ->Args({1920, 1080, 1})
+    ->Args({3840, 2880, 1})
+    ->Args({3840, 2880, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_MirrorOff)->FRAME_SIZES;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "camera/getcameraframeworker.h"
 
 #include "app/logging.h"
+#include "camera/cameracontrolsession.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -11,6 +12,7 @@
 GetCameraFrameWorker::GetCameraFrameWorker(QObject *parent)
     : QObject(parent)
     , m_sourceFactory(&FrameSource::createForDevice)
+    , m_controls(new CameraControlSession(this))
 {
 }
 
@@ -96,6 +98,7 @@ void GetCameraFrameWorker::startWorker()
         } else {
             ++failedReads;
         }
+        m_controls->service();
         QThread::msleep(10);
         if (!m_keepRunning) {
             code = 0;
@@ -134,6 +137,7 @@ bool GetCameraFrameWorker::openCamera()
     qCDebug(lcCamera) << "---------open succeed:" << m_width << m_height;
     if (m_width != -1 && m_height != -1)
         m_capture->requestFrameSize(m_width, m_height);
+    m_controls->open(m_deviceName);
     emit openCameraFinished();
     return true;
 }
@@ -145,7 +149,7 @@ bool GetCameraFrameWorker::getFrame()
     cv::Mat frame;
     if (!m_capture->read(frame) || frame.empty())
         return false;
-    const QImage image = MatImageToQt(frame);
+    const QImage image = MatImageToQt(m_mirror.apply(frame));
     {
         QMutexLocker locker(&m_imageMutex);
         m_currentImage = image;
@@ -160,6 +164,7 @@ QImage GetCameraFrameWorker::MatImageToQt(const cv::Mat &mat)
 
 void GetCameraFrameWorker::releaseCapture()
 {
+    m_controls->close();
     if (m_capture) {
         m_capture->release();
         m_capture.reset();

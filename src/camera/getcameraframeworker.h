@@ -6,6 +6,7 @@
 // End codes of cameraClosed(int): -2 could not open (nothing to release),
 // -1 five failed reads in a row, 0 stopped on request.
 #include "camera/frameconverter.h"
+#include "camera/framemirror.h"
 #include "camera/framesource.h"
 
 #include <QImage>
@@ -20,6 +21,8 @@
 namespace cv {
 class Mat;
 }
+
+class CameraControlSession;
 
 class GetCameraFrameWorker : public QObject
 {
@@ -51,6 +54,11 @@ public:
     // Tests and the simulated camera: how a device name becomes a frame source.
     void setFrameSourceFactory(FrameSource::Factory factory);
 
+    // The camera's controls, set between two frames of a run.
+    CameraControlSession *controlSession() const { return m_controls; }
+    // Mirror and flip of the frames; may be switched at any time.
+    FrameMirror &frameMirror() { return m_mirror; }
+
 public slots:
     void startWorker();
 
@@ -70,6 +78,8 @@ private:
     std::unique_ptr<FrameSource> m_capture;
     FrameSource::Factory m_sourceFactory;
     FrameConverter m_converter;
+    FrameMirror m_mirror;
+    CameraControlSession *m_controls = nullptr;
     std::atomic_bool m_keepRunning{false};
     // A stop asked for before the run it is meant for has begun (the thread was
     // started but startWorker() not yet entered) must still end that run.

@@ -1,5 +1,6 @@
 #include "camera/simulatedframesource.h"
 
+#include "camera/simulatedcontrols.h"
 #include "camera/simulatedpage.h"
 
 #include <QThread>
@@ -22,6 +23,7 @@ bool SimulatedFrameSource::open(const QString &deviceName)
     if (deviceName != m_camera.deviceName || m_camera.behaviour == SimulatedCamera::Behaviour::FailOpen)
         return false;
     m_open = true;
+    SimulatedControls::powerOn(m_camera.deviceName);
     m_framesDelivered = 0;
     m_clock.start();
     m_nextFrameDueMs = 0;
@@ -67,7 +69,8 @@ bool SimulatedFrameSource::read(cv::Mat &frame)
     const QSize size = deliveredSize();
     if (!m_page || m_page->size() != size)
         m_page = std::make_unique<SimulatedPage>(size, m_camera.description);
-    frame = m_page->frame(m_framesDelivered++);
+    frame = SimulatedControls::apply(m_page->frame(m_framesDelivered++),
+                                     SimulatedControls::values(m_camera.deviceName), m_adjusted);
     return true;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // The simulated camera's capture: about 30 frames per second of the simulated
 // page, at the requested size when the camera lists it, else at its first listed
-// size. A read never blocks for longer than one frame interval, so a stop request
+// size, as its controls (brightness, white balance, exposure, focus) make it look.
+// Opening powers the camera up: its controls start from their defaults. A read never blocks for longer than one frame interval, so a stop request
 // is seen promptly.
 #include "camera/framesource.h"
 #include "camera/simulatedcamera.h"
 
 #include <QElapsedTimer>
+
+#include <opencv2/core.hpp>
 
 #include <memory>
 
@@ -39,4 +42,5 @@ private:
     QElapsedTimer m_clock;
     qint64 m_nextFrameDueMs = 0;
     std::unique_ptr<SimulatedPage> m_page;
+    cv::Mat m_adjusted;
 };

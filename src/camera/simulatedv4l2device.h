@@ -1,7 +1,7 @@
 #pragma once
 // The simulated camera's answers to the frame-size enumeration: one pixel format
 // (Motion-JPEG) offering the sizes of its line in the file, or no format at all
-// for "no-formats".
+// for "no-formats"; and to the control requests, from SimulatedControls.
 #include "camera/simulatedcamera.h"
 #include "camera/v4l2device.h"
 
@@ -14,6 +14,10 @@ public:
     void close() override;
     int enumFormat(v4l2_fmtdesc &fmtdesc) override;
     int enumFrameSizes(v4l2_frmsizeenum &frmsizeenum) override;
+    int queryControl(v4l2_queryctrl &queryctrl) override;
+    int queryMenu(v4l2_querymenu &querymenu) override;
+    int getControl(v4l2_control &control) override;
+    int setControl(v4l2_control &control) override;
 
 private:
     SimulatedCamera m_camera;

@@ -10,6 +10,10 @@
 namespace {
 int ioctlRetryingOnSignal(int fd, unsigned long request, void *argument)
 {
+    if (fd == -1) {
+        errno = EBADF;
+        return -1;
+    }
     int result;
     do {
         result = ::ioctl(fd, request, argument);
@@ -40,10 +44,30 @@ void SystemV4l2Device::close()
 
 int SystemV4l2Device::enumFormat(v4l2_fmtdesc &fmtdesc)
 {
-    return fd == -1 ? -1 : ioctlRetryingOnSignal(fd, VIDIOC_ENUM_FMT, &fmtdesc);
+    return ioctlRetryingOnSignal(fd, VIDIOC_ENUM_FMT, &fmtdesc);
 }
 
 int SystemV4l2Device::enumFrameSizes(v4l2_frmsizeenum &frmsizeenum)
 {
-    return fd == -1 ? -1 : ioctlRetryingOnSignal(fd, VIDIOC_ENUM_FRAMESIZES, &frmsizeenum);
+    return ioctlRetryingOnSignal(fd, VIDIOC_ENUM_FRAMESIZES, &frmsizeenum);
+}
+
+int SystemV4l2Device::queryControl(v4l2_queryctrl &queryctrl)
+{
+    return ioctlRetryingOnSignal(fd, VIDIOC_QUERYCTRL, &queryctrl);
+}
+
+int SystemV4l2Device::queryMenu(v4l2_querymenu &querymenu)
+{
+    return ioctlRetryingOnSignal(fd, VIDIOC_QUERYMENU, &querymenu);
+}
+
+int SystemV4l2Device::getControl(v4l2_control &control)
+{
+    return ioctlRetryingOnSignal(fd, VIDIOC_G_CTRL, &control);
+}
+
+int SystemV4l2Device::setControl(v4l2_control &control)
+{
+    return ioctlRetryingOnSignal(fd, VIDIOC_S_CTRL, &control);
 }
