@@ -56,8 +56,6 @@ private slots:
     void sizedForTouchAtTheScreenScale()
     {
         openPanel();
-        if (qEnvironmentVariableIsSet("PANEL_GRAB"))
-            m_panel->grab().save(qEnvironmentVariable("PANEL_GRAB"));
         const int s = scale();
         QCOMPARE(m_panel->width(), CameraSettingsPanel::widthFor(s));
         QCOMPARE(m_panel->width(), 502 * s);
