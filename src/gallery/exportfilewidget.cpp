@@ -4,17 +4,29 @@
 #include "app/logging.h"
 #include "app/publicfunction.h"
 #include "gallery/exportfileworker.h"
+#include "gallery/folderopener.h"
 #include "gallery/gallerytexts.h"
 #include "widgets/fonts.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QProcess>
 #include <QThread>
 
 ExportFileWidget::ExportFileWidget(QList<QPixmap> *pictures, QString folderPath, QWidget *parent,
                                    const QList<int> &angles)
-    : QWidget(parent), ui(new Ui::ExportFile), m_pictures(pictures), m_folderPath(std::move(folderPath))
+    : ExportFileWidget(new ExportFileWorker(folderPath, pictures, angles), folderPath, parent)
+{
+}
+
+ExportFileWidget::ExportFileWidget(const QList<ExportPicture> &pictures, QString folderPath, QWidget *parent)
+    : ExportFileWidget(new ExportFileWorker(folderPath, pictures), folderPath, parent)
+{
+}
+
+ExportFileWidget::ExportFileWidget(ExportFileWorker *worker, QString folderPath, QWidget *parent)
+    : QWidget(parent), ui(new Ui::ExportFile), m_worker(worker), m_folderPath(std::move(folderPath))
 {
     ui->setupUi(this);
     setAutoFillBackground(true);
@@ -25,7 +37,6 @@ ExportFileWidget::ExportFileWidget(QList<QPixmap> *pictures, QString folderPath,
     initWidget();
     resize();
 
-    m_worker = new ExportFileWorker(m_folderPath, m_pictures, angles);
     m_thread = new QThread(this);
     connect(m_worker, &ExportFileWorker::progressChanged, ui->horizontalSlider, &QSlider::setValue,
             Qt::QueuedConnection);
@@ -53,15 +64,21 @@ void ExportFileWidget::initWidget()
     ui->pCancel->setText("取消导出");
     ui->pOpenFileDir->setText("打开文件夹");
     ui->pOpenFileDir->hide();
-    ui->horizontalSlider->setRange(0, m_pictures ? m_pictures->size() : 0);
+    ui->horizontalSlider->setRange(0, m_worker ? m_worker->pictureCount() : 0);
     ui->horizontalSlider->setValue(0);
     ui->label_text->setWordWrap(true);
+    m_folderLabel = new QLabel(ui->frame);
+    m_folderLabel->setObjectName("label_folder");
+    m_folderLabel->setStyleSheet(ui->label_text->styleSheet());
+    m_folderLabel->setWordWrap(true);
+    m_folderLabel->hide();
+    ui->verticalLayout_4->insertWidget(ui->verticalLayout_4->indexOf(ui->label_text) + 1, m_folderLabel);
 }
 
 void ExportFileWidget::resize()
 {
     ui->verticalLayout_3->setContentsMargins(S(34), S(16), S(16), S(28));
-    ui->frame->setFixedSize(S(496), S(276));
+    ui->frame->setFixedSize(S(496), S(276)); // grown by fitFrame() when the text needs it
     for (QWidget *w : {ui->label_icon, ui->label_null, ui->label_null_2})
         w->setFixedSize(S(58), S(58));
     ui->horizontalSlider->setFixedSize(S(324), S(14));
@@ -71,6 +88,7 @@ void ExportFileWidget::resize()
     ui->label_title->setFont(pixelFont(ui->label_title->font(), S(20), 72));
     ui->label_progress->setFont(pixelFont(ui->label_progress->font(), S(22), 72));
     ui->label_text->setFont(pixelFont(ui->label_text->font(), S(14)));
+    m_folderLabel->setFont(ui->label_text->font());
     ui->pCancel->setFont(pixelFont(ui->pCancel->font(), S(16)));
     ui->pOpenFileDir->setFont(pixelFont(ui->pOpenFileDir->font(), S(16)));
     ui->horizontalLayout->setSpacing(S(32));
@@ -142,13 +160,43 @@ void ExportFileWidget::onValueChanged(int value)
         if (failed > 0)
             text += "\n" + GalleryTexts::exportFailedText(failed);
         ui->label_text->setText(text);
+        showFolderLine();
     }
     ui->label_progress->setText(GalleryTexts::percentText(value, total));
+    fitFrame();
+}
+
+// What the text column has: the panel less its margins, the indent and the spacing.
+int ExportFileWidget::textWidth() const { return S(496) - S(34) - S(16) - S(58) - S(32); }
+
+// Where the pictures went, shortened in the middle when the path is long.
+void ExportFileWidget::showFolderLine(const QString &extra)
+{
+    const QFontMetrics metrics(m_folderLabel->font());
+    const int room = textWidth() - metrics.horizontalAdvance(GalleryTexts::exportFolderText(QString()));
+    QString text = GalleryTexts::exportFolderText(metrics.elidedText(m_folderPath, Qt::ElideMiddle, room));
+    if (!extra.isEmpty())
+        text += "\n" + extra;
+    m_folderLabel->setText(text);
+    m_folderLabel->setToolTip(m_folderPath);
+    m_folderLabel->show();
+}
+
+void ExportFileWidget::fitFrame()
+{
+    for (QLabel *label : {ui->label_text, m_folderLabel})
+        label->setMinimumHeight(label->isHidden() ? 0 : label->heightForWidth(textWidth()));
+    ui->frame->layout()->activate();
+    const int needed = ui->frame->layout()->totalMinimumSize().height();
+    ui->frame->setFixedHeight(qMax(S(276), needed));
+    ui->frame->move((width() - ui->frame->width()) / 2, (height() - ui->frame->height()) / 2);
 }
 
 void ExportFileWidget::onExportFileWorkerFinished()
 {
     m_finished = true;
+    if (m_worker)
+        emit picturesWritten(m_worker->writtenKeys());
     ui->pCancel->setText("关闭");
     ui->pOpenFileDir->setVisible(true);
     ui->pClose->show();
@@ -172,10 +220,27 @@ QString ExportFileWidget::openerScriptPath()
 }
 
 // The folder goes to the script as an argument of its own; no shell ever parses it.
+// The dialog stays until the file manager is known to have started: without one,
+// it tells the teacher so and keeps showing where the pictures are.
 void ExportFileWidget::onOpenFileDirBtnClicked()
 {
-    QProcess::startDetached(openerScriptPath(), QStringList() << m_folderPath);
-    closeWindow();
+    if (!m_opener) {
+        m_opener = new FolderOpener(openerScriptPath(), this);
+        connect(m_opener, &FolderOpener::finished, this, &ExportFileWidget::onFolderOpened);
+    }
+    ui->pOpenFileDir->setEnabled(false);
+    m_opener->open(m_folderPath);
+}
+
+void ExportFileWidget::onFolderOpened(bool opened)
+{
+    if (opened) {
+        closeWindow();
+        return;
+    }
+    ui->pOpenFileDir->setEnabled(true);
+    showFolderLine(GalleryTexts::noFileManagerText());
+    fitFrame();
 }
 
 void ExportFileWidget::closeWindow()

@@ -1,12 +1,40 @@
 #include "gallery/exportfileworker.h"
 
 #include "app/logging.h"
+#include "gallery/picturestore.h"
 
+#include <QImageReader>
+#include <QMutexLocker>
+#include <QThread>
+#include <QThreadPool>
 #include <QTransform>
 
-ExportFileWorker::ExportFileWorker(const QString &folderPath, QList<QPixmap> *pictures, const QList<int> &angles)
-    : QObject(nullptr), m_folderPath(folderPath), m_pictures(pictures), m_angles(angles)
+QImage ExportPicture::load() const
 {
+    if (!image.isNull() || file.isEmpty())
+        return image;
+    QImageReader reader(file);
+    reader.setAutoTransform(false);
+    return reader.read();
+}
+
+ExportFileWorker::ExportFileWorker(const QString &folderPath, const QList<ExportPicture> &pictures)
+    : QObject(nullptr), m_folderPath(folderPath), m_pictures(pictures),
+      m_maxThreads(qMax(1, QThread::idealThreadCount()))
+{
+}
+
+ExportFileWorker::ExportFileWorker(const QString &folderPath, QList<QPixmap> *pictures, const QList<int> &angles)
+    : ExportFileWorker(folderPath, QList<ExportPicture>())
+{
+    // Converted here, on the GUI thread: QPixmap is not for other threads.
+    const int count = pictures ? pictures->size() : 0;
+    for (int i = 0; i < count; ++i) {
+        ExportPicture picture;
+        picture.image = pictures->at(i).toImage();
+        picture.angle = i < angles.size() ? angles.at(i) : 0;
+        m_pictures << picture;
+    }
 }
 
 QString ExportFileWorker::fileNameFor(const QString &folderPath, int number)
@@ -32,26 +60,45 @@ QImage ExportFileWorker::turned(const QImage &picture, int angle)
 
 bool ExportFileWorker::writePicture(const QImage &picture, const QString &fileName)
 {
-    return !picture.isNull() && preparedForSaving(picture).save(fileName);
+    return PictureStore::writePng(preparedForSaving(picture), fileName, kExportCompression);
 }
 
-// Works on QImage copies: pictures are shared with the GUI thread, and QImage is
-// the class that is safe to use away from it.
+QList<quint64> ExportFileWorker::writtenKeys() const
+{
+    QMutexLocker lock(&m_progressLock);
+    return m_writtenKeys;
+}
+
+void ExportFileWorker::exportOne(int index)
+{
+    const ExportPicture &picture = m_pictures.at(index);
+    const QString fileName = fileNameFor(m_folderPath, index + 1);
+    const bool ok = writePicture(turned(picture.load(), picture.angle), fileName);
+    if (!ok)
+        qCWarning(lcGallery) << "could not write" << fileName;
+    QMutexLocker lock(&m_progressLock);
+    (ok ? m_written : m_failed).fetch_add(1);
+    if (ok)
+        m_writtenKeys << picture.key;
+    emit progressChanged(++m_handled);
+}
+
+// Each encoder takes the next picture until none is left or the export is stopped;
+// the file names follow the pictures' order whatever order they finish in.
 void ExportFileWorker::startWorker()
 {
     m_running.store(true);
-    const int total = m_pictures ? m_pictures->size() : 0;
-    for (int i = 1; i <= total && m_running.load(); ++i) {
-        const QString fileName = fileNameFor(m_folderPath, i);
-        const int angle = i - 1 < m_angles.size() ? m_angles.at(i - 1) : 0;
-        if (writePicture(turned(m_pictures->at(i - 1).toImage(), angle), fileName)) {
-            m_written.fetch_add(1);
-        } else {
-            m_failed.fetch_add(1);
-            qCWarning(lcGallery) << "could not write" << fileName;
-        }
-        emit progressChanged(i);
+    const int total = m_pictures.size();
+    QThreadPool pool;
+    pool.setMaxThreadCount(qMin(m_maxThreads, qMax(1, total)));
+    for (int i = 0; i < pool.maxThreadCount(); ++i) {
+        pool.start(QRunnable::create([this, total] {
+            for (int index = m_next.fetch_add(1); index < total && m_running.load();
+                 index = m_next.fetch_add(1))
+                exportOne(index);
+        }));
     }
+    pool.waitForDone();
     m_running.store(false);
     emit workFinished();
 }

@@ -1,27 +1,50 @@
 #pragma once
-// Writes the pictures chosen for saving as "第N页.png" files, one by one, on a
-// thread of its own. Stopping takes effect before the next picture.
+// Writes the pictures chosen for saving as "第N页.png" files on a thread of its own,
+// encoding several pictures at once (one per core), each through a temporary file
+// that replaces the final name only when every byte reached the disk. Stopping
+// takes effect before the next picture.
 #include <QImage>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QPixmap>
 #include <QString>
 #include <atomic>
 
+// One picture to export: in memory, or a file to read when its turn comes (so
+// that only the pictures being encoded are in memory at once).
+struct ExportPicture
+{
+    QImage image;
+    QString file;
+    int angle = 0;  // how far it is turned before it is written
+    quint64 key = 0; // the gallery's key, reported back once written
+    QImage load() const;
+};
+
 class ExportFileWorker : public QObject
 {
     Q_OBJECT
 public:
+    // zlib level of exported PNG files: chosen by benchmark as the best trade
+    // of encoding time against file size (see the gallery benchmark).
+    static constexpr int kExportCompression = 3;
+
+    ExportFileWorker(const QString &folderPath, const QList<ExportPicture> &pictures);
     // angles: how far each picture is turned before it is written (missing = 0).
-    // Turning here rather than on the GUI thread keeps the window responsive.
     ExportFileWorker(const QString &folderPath, QList<QPixmap> *pictures, const QList<int> &angles = {});
 
     QString folderPath() const { return m_folderPath; }
+    int pictureCount() const { return m_pictures.size(); }
     bool isRunning() const { return m_running.load(); }
     void stop() { m_running.store(false); }
     // How many pictures were written and how many could not be, so far.
     int writtenCount() const { return m_written.load(); }
     int failedCount() const { return m_failed.load(); }
+    // Keys of the pictures written (read after workFinished()).
+    QList<quint64> writtenKeys() const;
+    // Encoders working at once (at least 1).
+    void setMaxThreads(int threads) { m_maxThreads = qMax(1, threads); }
 
     // "<folder>/第<n>页.png", n counted from 1.
     static QString fileNameFor(const QString &folderPath, int number);
@@ -38,10 +61,16 @@ signals:
     void workFinished();
 
 private:
+    void exportOne(int index);
+
     QString m_folderPath;
-    QList<QPixmap> *m_pictures;
-    QList<int> m_angles;
+    QList<ExportPicture> m_pictures;
+    int m_maxThreads;
     std::atomic<bool> m_running{false};
+    std::atomic<int> m_next{0};
     std::atomic<int> m_written{0};
     std::atomic<int> m_failed{0};
+    mutable QMutex m_progressLock; // progress is reported in counting order
+    int m_handled = 0;
+    QList<quint64> m_writtenKeys;
 };

@@ -24,16 +24,18 @@ static bool ensureFolder(const QString &path)
 }
 
 QString ExportFolder::create(const QString &appDir, const QString &picturesDir, const QDateTime &moment,
-                             QString *attempted)
+                             QStringList *failed)
 {
+    if (failed)
+        failed->clear();
     for (const QString &base : {appDir, picturesDir}) {
         if (base.isEmpty())
             continue;
         const QString path = folderBelow(base, moment);
-        if (attempted)
-            *attempted = path;
         if (ensureFolder(path))
             return path;
+        if (failed)
+            failed->append(path);
     }
     return QString();
 }

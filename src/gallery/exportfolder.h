@@ -5,6 +5,7 @@
 // user's pictures folder with the same names.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class ExportFolder
 {
@@ -14,8 +15,9 @@ public:
     // "<base>/Export/Pictures/Nuvik展台图片导出-…"
     static QString folderBelow(const QString &baseDir, const QDateTime &moment);
     // Creates (or reuses) the folder below the first base that allows it and returns
-    // its path; empty when neither can be created. attempted receives the last path
-    // tried, for the warning.
+    // its path; empty when neither can be created. failed receives, in the order
+    // tried, the folders that could not be made (the one below the program first:
+    // that is where the teacher looks first).
     static QString create(const QString &appDir, const QString &picturesDir, const QDateTime &moment,
-                          QString *attempted = nullptr);
+                          QStringList *failed = nullptr);
 };

@@ -17,10 +17,19 @@ QString exportFinishedText(int written) { return QString("%1%2%3").arg("导出�
 
 QString exportFailedText(int failed) { return QString("%1%2%3").arg("另有").arg(failed).arg("张图片无法写入"); }
 
+QString exportFolderText(const QString &folder) { return QString("保存位置：%1").arg(folder); }
+
+QString noFileManagerText() { return QString("未找到文件管理器，请按上面的位置打开文件夹"); }
+
 QString percentText(int handled, int total)
 {
     const int percent = total > 0 ? handled * 100 / total : 100;
     return QString("%1%").arg(percent);
+}
+
+QString folderFailedText(const QStringList &folders)
+{
+    return QString("无法创建图片目录%1").arg(folders.join('\n'));
 }
 
 QString lastPathComponent(const QString &path) { return path.mid(path.lastIndexOf('/') + 1); }

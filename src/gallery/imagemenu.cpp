@@ -7,6 +7,7 @@
 #include "gallery/custompushbutton_5.h"
 #include "gallery/exportfilewidget.h"
 #include "gallery/exportfolder.h"
+#include "gallery/gallerymodel.h"
 #include "gallery/gallerytexts.h"
 #include "widgets/customwidget_3.h"
 #include "widgets/fonts.h"
@@ -27,9 +28,14 @@ int CAMERA_ITEM_HEIGHT = 93;
 int BORDER = 3;
 } // namespace
 
-ImageMenu::ImageMenu(QWidget *parent) : QWidget(parent), ui(new Ui::ImageMenu)
+ImageMenu::ImageMenu(QWidget *parent, GalleryModel *model)
+    : QWidget(parent), ui(new Ui::ImageMenu), m_model(model ? model : new GalleryModel(this))
 {
     ui->setupUi(this);
+    connect(m_model, &GalleryModel::pictureAdded, this, &ImageMenu::onPictureAdded);
+    connect(m_model, &GalleryModel::pictureRemoved, this, &ImageMenu::onPictureRemoved);
+    connect(m_model, &GalleryModel::angleChanged, this, &ImageMenu::onAngleChanged);
+    connect(m_model, &GalleryModel::thumbnailChanged, this, &ImageMenu::onThumbnailChanged);
     initWidget();
     ui->pShowImgList->setChecked(true);
     ui->pSave->setEnabled(false);
@@ -39,8 +45,7 @@ ImageMenu::ImageMenu(QWidget *parent) : QWidget(parent), ui(new Ui::ImageMenu)
 
 ImageMenu::~ImageMenu()
 {
-    // The export worker reads our export list: the dialog (which joins its thread)
-    // must go before the list does.
+    // The dialog joins its writer thread before it goes.
     delete m_exportDialog.data();
     delete ui;
 }
@@ -152,20 +157,51 @@ void ImageMenu::setCameraCheckedSilently(CustomPushButton_5 *item, bool checked)
 
 void ImageMenu::addItem(const QPixmap &pixmap, int angle)
 {
-    auto *item = new CustomPushButton_2(pixmap, m_items.size(), this);
+    m_model->add(pixmap.toImage(), angle);
+}
+
+// The model has a new picture (a photo, a file, or one recovered after a crash).
+void ImageMenu::onPictureAdded(int id)
+{
+    auto *item = new CustomPushButton_2(QPixmap::fromImage(m_model->thumbnail(id)), id, this);
     item->setCheckable(true);
-    item->setRotateAngle(angle);
+    item->setRotateAngle(m_model->initialAngle(id));
+    item->setRotateAngle(m_model->angle(id));
     if (m_contrastModel)
         item->setContrastModel(true);
     connect(item, &CustomPushButton_2::deleteSignal, this, &ImageMenu::onItemDelete);
+    // Kept even while selection signals are lifted: the thumbnail forgets the turns
+    // made while it was shown, and so must the model.
+    connect(item, &QPushButton::toggled, this, &ImageMenu::onItemToggled);
     connectItem(item);
-    m_items.append(item);
+    m_items.insert(id, item);
 
-    auto *row = new QListWidgetItem(ui->listWidget_image);
+    auto *row = new QListWidgetItem;
     row->setData(Qt::SizeHintRole, QSize(S(268), ITEM_HEIGHT));
+    ui->listWidget_image->insertItem(id, row);
     ui->listWidget_image->setItemWidget(row, item);
     ui->listWidget_image->setCurrentItem(row);
     emit itemNumChanged();
+}
+
+void ImageMenu::onItemToggled(bool checked)
+{
+    auto *item = qobject_cast<CustomPushButton_2 *>(sender());
+    const int id = m_items.indexOf(item);
+    if (!checked && id >= 0)
+        m_model->setAngle(id, item->getRotateAngle());
+}
+
+void ImageMenu::onAngleChanged(int id, int angle)
+{
+    if (CustomPushButton_2 *thumb = item(id))
+        thumb->setRotateAngle(angle);
+}
+
+void ImageMenu::onThumbnailChanged(int id)
+{
+    if (CustomPushButton_2 *thumb = item(id))
+        thumb->mSetPixmap(QPixmap::fromImage(m_model->thumbnail(id)));
 }
 
 void ImageMenu::addCameraItem(const QString &text)
@@ -227,26 +263,15 @@ CustomPushButton_5 *ImageMenu::cameraItem(int index) const
 
 void ImageMenu::getPixmap(int id, QPixmap *pixmap, int *angle) const
 {
-    const CustomPushButton_2 *thumb = item(id);
     if (pixmap)
-        *pixmap = thumb ? thumb->mGetPixmap() : QPixmap();
+        *pixmap = QPixmap::fromImage(m_model->displayPicture(id));
     if (angle)
-        *angle = thumb ? thumb->getRotateAngle() : 0;
+        *angle = m_model->angle(id);
 }
 
-void ImageMenu::rotateItem(int id, int angle)
-{
-    if (CustomPushButton_2 *thumb = item(id))
-        thumb->setRotateAngle(angle);
-}
+void ImageMenu::rotateItem(int id, int angle) { m_model->setAngle(id, angle); }
 
-int ImageMenu::getInitRotationAngleWithId(int id) const
-{
-    const CustomPushButton_2 *thumb = item(id);
-    if (!thumb || thumb->getInitRotateAngle() == -1)
-        return 0;
-    return thumb->getInitRotateAngle();
-}
+int ImageMenu::getInitRotationAngleWithId(int id) const { return m_model->initialAngle(id); }
 
 void ImageMenu::setItemChecked(int id)
 {
@@ -359,11 +384,19 @@ void ImageMenu::onItemDelete()
 {
     auto *thumb = qobject_cast<CustomPushButton_2 *>(sender());
     const int position = m_items.indexOf(thumb);
-    if (position < 0)
+    if (position >= 0)
+        m_model->remove(position);
+}
+
+void ImageMenu::onPictureRemoved(int position)
+{
+    CustomPushButton_2 *thumb = item(position);
+    if (!thumb)
         return;
     const bool wasChecked = thumb->isChecked();
     m_items.removeAt(position);
     disconnect(m_toggleConnections.take(thumb));
+    thumb->disconnect(this);
     delete ui->listWidget_image->takeItem(position);
     for (int i = 0; i < m_items.size(); ++i)
         m_items.at(i)->mSetIndex(i);
@@ -446,27 +479,36 @@ void ImageMenu::onSaveBtnClicked()
 {
     if (m_exportDialog)
         return;
-    QString attempted;
+    QStringList failed;
     const QString folder = ExportFolder::create(QCoreApplication::applicationDirPath(),
                                                 QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                                QDateTime::currentDateTime(), &attempted);
+                                                QDateTime::currentDateTime(), &failed);
     if (folder.isEmpty()) {
-        QMessageBox::warning(parentWidget(), "错误", QString("无法创建图片目录%1").arg(attempted), QMessageBox::Ok);
+        QMessageBox::warning(parentWidget(), "错误", GalleryTexts::folderFailedText(failed), QMessageBox::Ok);
         return;
     }
-    // The pictures are handed over as they are (shared, not copied) with their
-    // display angles: turning a 4K photo takes about 0.1 s, which the export worker
-    // does instead of the GUI thread.
+    // The export reads each picture from its file when its turn comes, so that only
+    // the pictures being encoded are in memory; turning is done there too.
     m_exportList.clear();
     m_exportAngles.clear();
-    for (const CustomPushButton_2 *thumb : qAsConst(m_items)) {
-        if (!thumb->isChecked())
+    for (int id = 0; id < m_items.size(); ++id) {
+        if (!m_items.at(id)->isChecked())
             continue;
-        m_exportList.append(thumb->mGetPixmap());
-        m_exportAngles.append(thumb->getRotateAngle());
+        ExportPicture picture;
+        picture.file = m_model->fileOf(id);
+        if (!m_model->isWritten(id))
+            picture.image = m_model->fullPicture(id);
+        picture.angle = m_model->angle(id);
+        picture.key = m_model->keyAt(id);
+        m_exportList.append(picture);
+        m_exportAngles.append(picture.angle);
     }
     QWidget *host = parentWidget();
-    m_exportDialog = new ExportFileWidget(&m_exportList, folder, host, m_exportAngles);
+    m_exportDialog = new ExportFileWidget(m_exportList, folder, host);
+    connect(m_exportDialog, &ExportFileWidget::picturesWritten, m_model, [model = m_model](const QList<quint64> &keys) {
+        for (quint64 key : keys)
+            model->markExported(key);
+    });
     m_exportDialog->setGeometry(host ? host->rect() : QRect(0, 0, width(), height()));
     m_exportDialog->show();
 }

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "gallery/exportfileworker.h"
+
 namespace Ui {
 class ImageMenu;
 }
@@ -15,12 +17,15 @@ class CustomPushButton_2;
 class CustomPushButton_5;
 class CustomWidget_3;
 class ExportFileWidget;
+class GalleryModel;
 
 class ImageMenu : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ImageMenu(QWidget *parent = nullptr);
+    // The pictures live in model (the right toolbar's); without one the panel
+    // keeps a model of its own.
+    explicit ImageMenu(QWidget *parent = nullptr, GalleryModel *model = nullptr);
     ~ImageMenu() override;
 
     void resize();
@@ -46,11 +51,12 @@ public:
     void showCover();
     void hideCover();
 
+    GalleryModel *model() const { return m_model; }
     // Read access for the toolbar's and the window's tests.
     CustomPushButton_2 *item(int id) const;
     CustomPushButton_5 *cameraItem(int index) const;
     int cameraItemCount() const { return m_cameraItems.size(); }
-    const QList<QPixmap> &exportList() const { return m_exportList; }
+    const QList<ExportPicture> &exportList() const { return m_exportList; }
     const QList<int> &exportAngles() const { return m_exportAngles; }
     ExportFileWidget *exportDialog() const;
     Ui::ImageMenu *form() const { return ui; }
@@ -83,14 +89,20 @@ private:
     void connectItem(CustomPushButton_2 *item);
     void setItemCheckedSilently(CustomPushButton_2 *item, bool checked);
     void setCameraCheckedSilently(CustomPushButton_5 *item, bool checked);
+    void onPictureAdded(int id);
+    void onPictureRemoved(int id);
+    void onAngleChanged(int id, int angle);
+    void onThumbnailChanged(int id);
+    void onItemToggled(bool checked);
 
     Ui::ImageMenu *ui;
+    GalleryModel *m_model;
     QList<CustomPushButton_2 *> m_items;
     QList<CustomPushButton_5 *> m_cameraItems;
     CustomPushButton_2 *m_currentItem = nullptr;
     CustomPushButton_5 *m_currentCameraItem = nullptr;
     bool m_contrastModel = false;
-    QList<QPixmap> m_exportList;
+    QList<ExportPicture> m_exportList;
     QList<int> m_exportAngles;
     CustomWidget_3 *m_cover = nullptr;
     bool m_coverWanted = false;

@@ -2,6 +2,7 @@
 #include "ui_maintoolbar_right.h"
 
 #include "app/publicfunction.h"
+#include "gallery/gallerymodel.h"
 #include "gallery/gallerytexts.h"
 #include "gallery/imagemenu.h"
 #include "widgets/fonts.h"
@@ -24,9 +25,9 @@ MainToolBar_right::MainToolBar_right(QWidget *parent) : QWidget(parent), ui(new 
 
 MainToolBar_right::~MainToolBar_right()
 {
-    // The pop-up is a sibling owned by our parent; without a parent it is ours.
-    if (m_imageMenu && !m_imageMenu->parent())
-        delete m_imageMenu;
+    // The pop-up is a sibling owned by our parent, but it shows our model: it goes
+    // with us (a parent deleting its children copes with a sibling deleted early).
+    delete m_imageMenu;
     delete ui;
 }
 
@@ -48,7 +49,8 @@ void MainToolBar_right::initWidget()
     ui->pCancelSave->setText("取消保存图片");
     ui->label_text_contrast->setText(GalleryTexts::contrastCountText(0));
 
-    m_imageMenu = new ImageMenu(parentWidget());
+    m_model = new GalleryModel(this);
+    m_imageMenu = new ImageMenu(parentWidget(), m_model);
     m_imageMenu->hide();
     // The pop-up is our parent's child and may be destroyed before us.
     connect(m_imageMenu, &QObject::destroyed, this, [this] { m_imageMenu = nullptr; });
@@ -62,6 +64,7 @@ void MainToolBar_right::initWidget()
     connect(m_imageMenu, &ImageMenu::itemChecked, this, &MainToolBar_right::onItemChecked);
     connect(m_imageMenu, &ImageMenu::cameraChecked, this, &MainToolBar_right::onCameraItemChecked);
     connect(m_imageMenu, &ImageMenu::itemDelete, this, &MainToolBar_right::onItemDelete);
+    connect(m_model, &GalleryModel::pictureRemoved, this, &MainToolBar_right::onPictureRemoved);
 }
 
 void MainToolBar_right::resize()
@@ -238,6 +241,17 @@ void MainToolBar_right::onItemDelete(int id)
     if (m_cameraDisplayBindId == id)
         m_cameraDisplayBindId = -1;
     emit displayImage(false, id);
+}
+
+void MainToolBar_right::onPictureRemoved(int id)
+{
+    if (m_cameraDisplayBindId > id)
+        --m_cameraDisplayBindId;
+    if (m_idBeforeSave > id)
+        --m_idBeforeSave;
+    else if (m_idBeforeSave == id)
+        m_idBeforeSave = -1;
+    emit pictureRemoved(id);
 }
 
 void MainToolBar_right::paintEvent(QPaintEvent *)

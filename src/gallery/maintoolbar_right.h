@@ -8,6 +8,7 @@
 namespace Ui {
 class MainToolBar_right;
 }
+class GalleryModel;
 class ImageMenu;
 
 class MainToolBar_right : public QWidget
@@ -36,6 +37,8 @@ public:
 
     int getCameraDisplayBindId() const { return m_cameraDisplayBindId; }
     ImageMenu *imageMenu() const { return m_imageMenu; }
+    // The gallery's pictures, angles and keys (read by the pop-up, the panes and the export).
+    GalleryModel *model() const { return m_model; }
     Ui::MainToolBar_right *form() const { return ui; }
 
 signals:
@@ -44,6 +47,9 @@ signals:
     void enableContrast(int id);
     void cancelContrast();
     void cameraChecked(bool checked, int index);
+    // Picture id was deleted; every later picture's id has dropped by one. Whoever
+    // keeps ids must lower those above id.
+    void pictureRemoved(int id);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -61,9 +67,11 @@ private slots:
 private:
     void initWidget();
     void onItemDelete(int id);
+    void onPictureRemoved(int id);
     bool inSaveMode() const;
 
     Ui::MainToolBar_right *ui;
+    GalleryModel *m_model = nullptr;
     ImageMenu *m_imageMenu = nullptr;
     int m_idBeforeSave = -1;
     int m_cameraDisplayBindId = -1;

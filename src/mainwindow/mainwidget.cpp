@@ -195,6 +195,7 @@ void MainWidget::connectToolbars()
             hideMenu(ui->toolbarRight);
     });
     connect(right, &MainToolBar_right::displayImage, this, &MainWidget::onDisplayImage);
+    connect(right, &MainToolBar_right::pictureRemoved, this, &MainWidget::onGalleryPictureRemoved);
     connect(right, &MainToolBar_right::enableContrast, this, &MainWidget::onEnableContrast);
     connect(right, &MainToolBar_right::cancelContrast, this, &MainWidget::onCancelContrast);
     connect(right, &MainToolBar_right::cameraChecked, this, &MainWidget::onCameraChecked);

@@ -89,6 +89,7 @@ private slots:
     void showResolutionListMenu(bool checked);
     void showAbout();
     void onDisplayImage(bool bo, int id);
+    void onGalleryPictureRemoved(int id);
     void onEnableContrast(int id);
     void onCancelContrast();
     void showOCRWidget();

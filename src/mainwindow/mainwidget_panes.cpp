@@ -125,6 +125,23 @@ void MainWidget::onDisplayImage(bool bo, int id)
     startGetFrameWorker(m_currentDevice);
 }
 
+// Gallery ids are positions: after a deletion every later picture moves down one,
+// and so must every id the window keeps, or the next turn or comparison would act
+// on the wrong picture.
+void MainWidget::onGalleryPictureRemoved(int id)
+{
+    auto lower = [id](QObject *holder, const char *tag) {
+        const int kept = holder->property(tag).toInt();
+        if (kept > id)
+            holder->setProperty(tag, kept - 1);
+    };
+    lower(ui->label_display, "BIND_PIXMAP_ID");
+    for (CustomPushButton_4 *pane : qAsConst(m_displayPanes)) {
+        if (!tagIs(pane, "USE_CAMERA", "true"))
+            lower(pane, "ID");
+    }
+}
+
 QPixmap MainWidget::getRotationPixmap(const QPixmap &pixmap, QSize size, int angle, QColor background)
 {
     QPixmap result(size);

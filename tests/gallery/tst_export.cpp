@@ -1,5 +1,9 @@
 #include "gallery/exportfilewidget.h"
+#include "gallery/exporttextchecks.h"
+#include "gallery/folderopener.h"
 #include "ui_exportfilewidget.h"
+
+#include <unistd.h>
 
 #include <QImageReader>
 #include <QPointer>
@@ -30,6 +34,53 @@ QPixmap noise(int w, int h)
 }
 
 QSize sizeOf(const QString &file) { return QImageReader(file).size(); }
+
+// A file system of a given size (a tmpfs), for running out of disk on purpose.
+// Mounting needs root; elsewhere the tests that use it are skipped.
+struct SmallDisk
+{
+    QTemporaryDir dir;
+    bool mounted = false;
+    explicit SmallDisk(int kib)
+    {
+        if (::geteuid() != 0 || !dir.isValid())
+            return;
+        mounted = QProcess::execute("mount", {"-t", "tmpfs", "-o", QString("size=%1k").arg(kib), "tmpfs",
+                                              dir.path()}) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted)
+            QProcess::execute("umount", {"-l", dir.path()});
+    }
+};
+
+// Every picture file under its final name is whole: it decodes to the full size.
+void verifyOnlyWholeFiles(const QString &folder, QSize size, int expectedFiles)
+{
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    QCOMPARE(files.size(), expectedFiles);
+    for (const QString &name : files) {
+        QVERIFY2(name.endsWith(".png"), qPrintable("left behind: " + name));
+        QImageReader reader(folder + "/" + name);
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(name + ": " + reader.errorString()));
+        QCOMPARE(image.size(), size);
+    }
+}
+
+// A stand-in "xdg-open" that exits with the given status.
+QString stubOpener(const QString &dir, int status)
+{
+    const QString path = dir + "/xdg-open";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(QString("#!/bin/sh\nexit %1\n").arg(status).toUtf8());
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
 } // namespace
 
 class TestExport : public QObject
@@ -61,9 +112,14 @@ private slots:
         window.resize(1280, 800);
         QPointer<ExportFileWidget> dialog = new ExportFileWidget(&pictures, dir.path(), &window);
         dialog->setGeometry(window.rect());
+        QSignalSpy progress(dialog->form()->horizontalSlider, &QSlider::valueChanged);
         window.show();
         dialog->show();
         QTRY_COMPARE_WITH_TIMEOUT(dialog->form()->pCancel->text(), QString("关闭"), 20000);
+        // Encoded side by side, reported one finished picture at a time, in order.
+        QCOMPARE(progress.count(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(progress.at(i).at(0).toInt(), i + 1);
         QCOMPARE(dialog->form()->label_text->text(), QString("导出完成，共计生成3张图片"));
         QCOMPARE(dialog->form()->label_progress->text(), QString("100%"));
         QVERIFY(dialog->form()->horizontalSlider->styleSheet().contains("rgba(20,134,250,255)"));
@@ -84,10 +140,39 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("第2页.png")); // a folder where the file should go
         QList<QPixmap> pictures{solid(64, 48), solid(64, 48), solid(64, 48)};
         QPointer<ExportFileWidget> dialog = new ExportFileWidget(&pictures, dir.path());
+        dialog->setGeometry(0, 0, 1920, 1080);
         dialog->show();
         QTRY_COMPARE_WITH_TIMEOUT(dialog->form()->pCancel->text(), QString("关闭"), 20000);
         QCOMPARE(dialog->form()->label_text->text(), QString("导出完成，共计生成2张图片\n另有1张图片无法写入"));
         QCOMPARE(dialog->form()->label_progress->text(), QString("100%"));
+        // Both lines and the folder are on screen, not cut off by the panel.
+        ExportTextChecks::verifyEndTextVisible(dialog);
+        QCOMPARE(dialog->folderLabel()->toolTip(), dir.path());
+        dialog->closeWindow();
+        QTRY_VERIFY(dialog.isNull());
+    }
+
+    // A disk that fills up during the export: what could not be written whole is
+    // reported and leaves no file under its final name (nor a temporary one).
+    void aFullDiskLeavesNoCutShortFile()
+    {
+        SmallDisk disk(600);
+        if (!disk.mounted)
+            QSKIP("needs root to mount a small file system");
+        // Noise does not compress: each file takes about 200 KB of the 600.
+        QList<QPixmap> pictures;
+        for (int i = 0; i < 5; ++i)
+            pictures << noise(256, 256);
+        QPointer<ExportFileWidget> dialog = new ExportFileWidget(&pictures, disk.dir.path());
+        dialog->worker()->setMaxThreads(1); // fills the disk in page order
+        dialog->setGeometry(0, 0, 1920, 1080);
+        dialog->show();
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->form()->pCancel->text(), QString("关闭"), 20000);
+        const int written = dialog->worker()->writtenCount();
+        QVERIFY(written >= 1 && written < 5);
+        QCOMPARE(dialog->worker()->failedCount(), 5 - written);
+        QVERIFY(dialog->form()->label_text->text().endsWith(QString("另有%1张图片无法写入").arg(5 - written)));
+        verifyOnlyWholeFiles(disk.dir.path(), QSize(256, 256), written);
         dialog->closeWindow();
         QTRY_VERIFY(dialog.isNull());
     }
@@ -136,6 +221,53 @@ private slots:
         QCOMPARE(QString::fromUtf8(result.readAll()), folder);
         QVERIFY(!QFileInfo::exists(dir.path() + "/pwned"));
         QTRY_VERIFY(dialog.isNull());
+    }
+
+    // Without a file manager the teacher is told, and the folder stays named.
+    void noFileManagerIsSaidOnTheDialog()
+    {
+        QVERIFY(!QFileInfo::exists(ExportFileWidget::openerScriptPath()));
+        QTemporaryDir dir;
+        QList<QPixmap> pictures{solid(8, 8)};
+        QPointer<ExportFileWidget> dialog = new ExportFileWidget(&pictures, dir.path());
+        dialog->setGeometry(0, 0, 1920, 1080);
+        dialog->show();
+        QTRY_VERIFY(dialog->form()->pOpenFileDir->isVisible());
+        dialog->form()->pOpenFileDir->click();
+        QTRY_VERIFY(dialog->folderLabel()->text().contains(QString("未找到文件管理器")));
+        QVERIFY(dialog);
+        QVERIFY(dialog->folderLabel()->text().startsWith(QString("保存位置：")));
+        QVERIFY(dialog->form()->pOpenFileDir->isEnabled());
+        ExportTextChecks::verifyLabelFits(dialog->folderLabel(), dialog->form()->frame);
+        dialog->closeWindow();
+        QTRY_VERIFY(dialog.isNull());
+    }
+
+    // The opener script shipped with the program answers whether a file manager
+    // started.
+    void openerReportsWhetherTheFolderOpened_data()
+    {
+        QTest::addColumn<int>("xdgOpen"); // -1: none on the PATH, else its exit status
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("no xdg-open") << -1 << false;
+        QTest::newRow("xdg-open finds no file manager") << 3 << false;
+        QTest::newRow("file manager started") << 0 << true;
+    }
+    void openerReportsWhetherTheFolderOpened()
+    {
+        QFETCH(int, xdgOpen);
+        QFETCH(bool, opened);
+        QTemporaryDir bin;
+        if (xdgOpen >= 0)
+            QVERIFY(!stubOpener(bin.path(), xdgOpen).isEmpty());
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit());
+        const auto restorePath = qScopeGuard([&oldPath] { qputenv("PATH", oldPath); });
+        FolderOpener opener(QString(ZOVOZ_SOURCE_DIR) + "/src/gallery/openXdgOpen.sh");
+        QSignalSpy finished(&opener, &FolderOpener::finished);
+        opener.open(bin.path());
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.at(0).at(0).toBool(), opened);
     }
 };
 

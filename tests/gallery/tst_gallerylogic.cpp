@@ -62,14 +62,20 @@ private slots:
         blocker.close();
         const QString pictures = root.path() + "/Pictures";
         const QDateTime moment(QDate(2024, 3, 5), QTime(14, 25, 1));
-        QString attempted;
-        const QString folder = ExportFolder::create(blocker.fileName(), pictures, moment, &attempted);
+        QStringList failed;
+        const QString folder = ExportFolder::create(blocker.fileName(), pictures, moment, &failed);
         QCOMPARE(folder, pictures + "/Export/Pictures/Nuvik展台图片导出-20240305-142501");
         QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(failed, QStringList{ExportFolder::folderBelow(blocker.fileName(), moment)});
 
-        const QString none = ExportFolder::create(blocker.fileName(), blocker.fileName() + "/p", moment, &attempted);
+        // Both fail: the warning names the folder below the program first, then the
+        // fallback.
+        const QString none = ExportFolder::create(blocker.fileName(), blocker.fileName() + "/p", moment, &failed);
         QVERIFY(none.isEmpty());
-        QCOMPARE(attempted, ExportFolder::folderBelow(blocker.fileName() + "/p", moment));
+        const QStringList expected{ExportFolder::folderBelow(blocker.fileName(), moment),
+                                   ExportFolder::folderBelow(blocker.fileName() + "/p", moment)};
+        QCOMPARE(failed, expected);
+        QCOMPARE(GalleryTexts::folderFailedText(failed), "无法创建图片目录" + expected.join('\n'));
     }
 
     void turningHappensBeforeTheSizeRule()

@@ -5,7 +5,9 @@
 #include "gallery/maintoolbar_refore.h"
 #include "gallery/maintoolbar_right.h"
 #include "ui_exportfilewidget.h"
+#include "gallery/exporttextchecks.h"
 
+#include <QTemporaryDir>
 #include <QScreen>
 #include <QtTest>
 
@@ -42,12 +44,29 @@ private slots:
         QCOMPARE(pane.closeButton()->pos(), QPoint(20 + 112, 1080 - 112 - 20));
     }
 
+    // The panel keeps its doubled width and grows below its doubled height only as
+    // far as its rows need (at the doubled scale they need a little more than 552).
     void exportPanelScales()
     {
         QList<QPixmap> pictures{QPixmap(4, 4)};
         ExportFileWidget dialog(&pictures, "/nonexistent");
-        QCOMPARE(dialog.form()->frame->size(), QSize(992, 552));
+        QCOMPARE(dialog.form()->frame->width(), 992);
+        QVERIFY(dialog.form()->frame->height() >= 552);
+        QVERIFY(dialog.form()->frame->height() <= 552 + 40);
         QCOMPARE(dialog.form()->horizontalSlider->size(), QSize(648, 28));
+    }
+
+    // Both end lines (and where the files are) are readable at the doubled scale.
+    void exportEndTextIsNotClipped()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("第2页.png")); // a folder where the file should go
+        QList<QPixmap> pictures{QPixmap(8, 8), QPixmap(8, 8)};
+        ExportFileWidget dialog(&pictures, dir.path());
+        dialog.setGeometry(0, 0, 3840, 2160);
+        dialog.show();
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.form()->pCancel->text(), QString("关闭"), 20000);
+        ExportTextChecks::verifyEndTextVisible(&dialog);
     }
 };
 

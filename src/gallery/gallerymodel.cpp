@@ -1,0 +1,216 @@
+#include "gallery/gallerymodel.h"
+
+#include "app/logging.h"
+#include "gallery/picturestore.h"
+
+#include <QImageReader>
+
+GalleryModel::GalleryModel(QObject *parent) : QObject(parent) {}
+
+GalleryModel::~GalleryModel() = default;
+
+void GalleryModel::setStore(PictureStore *store)
+{
+    if (m_store)
+        m_store->disconnect(this);
+    m_store = store;
+    if (!store)
+        return;
+    connect(store, &PictureStore::written, this, &GalleryModel::onStored);
+    connect(store, &PictureStore::writeFailed, this, &GalleryModel::onStoreFailed);
+}
+
+QImage GalleryModel::fitted(const QImage &picture, const QSize &box, Qt::TransformationMode mode)
+{
+    if (picture.isNull() || box.isEmpty())
+        return picture;
+    if (picture.width() <= box.width() && picture.height() <= box.height())
+        return picture;
+    return picture.scaled(box, Qt::KeepAspectRatio, mode);
+}
+
+quint64 GalleryModel::append(Picture picture)
+{
+    picture.key = m_nextKey++;
+    m_pictures.append(picture);
+    emit pictureAdded(m_pictures.size() - 1, picture.key);
+    saveManifest();
+    emit contentChanged();
+    return picture.key;
+}
+
+quint64 GalleryModel::add(const QImage &image, int angle)
+{
+    Picture picture;
+    picture.angle = angle;
+    picture.initialAngle = angle;
+    picture.full = image;
+    // A quick thumbnail now; the worker replaces it with a smooth one.
+    picture.thumbnail = fitted(image, m_thumbnailLimit, Qt::FastTransformation);
+    const quint64 key = m_nextKey;
+    if (m_store && !image.isNull())
+        picture.file = m_store->fileFor(key);
+    append(picture);
+    if (m_store && !image.isNull())
+        m_store->write(key, image, m_displayLimit, m_thumbnailLimit);
+    return key;
+}
+
+quint64 GalleryModel::addWritten(const QString &file, int angle, int initialAngle, bool exported)
+{
+    Picture picture;
+    picture.angle = angle;
+    picture.initialAngle = initialAngle;
+    picture.exported = exported;
+    const quint64 key = m_nextKey;
+    picture.file = m_store ? m_store->adoptFile(file, key) : file;
+    const QString adopted = picture.file;
+    append(picture);
+    if (m_store)
+        m_store->loadCopies(key, adopted, m_displayLimit, m_thumbnailLimit);
+    return key;
+}
+
+int GalleryModel::restoreSessions(const QStringList &folders)
+{
+    // The files move into this session's folder: without one they would be lost.
+    if (!m_store)
+        return 0;
+    int restored = 0;
+    for (const QString &folder : folders) {
+        for (const PictureStore::Entry &entry : PictureStore::readEntries(folder)) {
+            addWritten(entry.file, entry.angle, entry.initialAngle, entry.exported);
+            ++restored;
+        }
+    }
+    PictureStore::removeSessions(folders);
+    return restored;
+}
+
+void GalleryModel::onStored(quint64 key, const QString &file, const QImage &display, const QImage &thumbnail)
+{
+    const int id = idOf(key);
+    if (id < 0) {
+        // Deleted while it was being written.
+        if (m_store)
+            m_store->discardFile(file);
+        return;
+    }
+    Picture &picture = m_pictures[id];
+    picture.file = file;
+    picture.display = display;
+    picture.thumbnail = thumbnail;
+    picture.full = QImage();
+    emit thumbnailChanged(id);
+}
+
+void GalleryModel::onStoreFailed(quint64 key)
+{
+    // The picture stays in memory: nothing is lost, it only costs more.
+    const int id = idOf(key);
+    if (id >= 0 && !m_pictures.at(id).full.isNull())
+        m_pictures[id].file.clear();
+    qCWarning(lcGallery) << "picture" << key << "stays in memory: its file could not be written";
+}
+
+bool GalleryModel::remove(int id)
+{
+    if (!contains(id))
+        return false;
+    const Picture picture = m_pictures.takeAt(id);
+    if (m_store)
+        m_store->discardFile(picture.file);
+    emit pictureRemoved(id, picture.key);
+    saveManifest();
+    emit contentChanged();
+    return true;
+}
+
+quint64 GalleryModel::keyAt(int id) const { return contains(id) ? m_pictures.at(id).key : 0; }
+
+int GalleryModel::idOf(quint64 key) const
+{
+    for (int i = 0; i < m_pictures.size(); ++i)
+        if (m_pictures.at(i).key == key)
+            return i;
+    return -1;
+}
+
+int GalleryModel::angle(int id) const { return contains(id) ? m_pictures.at(id).angle : 0; }
+
+int GalleryModel::initialAngle(int id) const { return contains(id) ? m_pictures.at(id).initialAngle : 0; }
+
+void GalleryModel::setAngle(int id, int angle)
+{
+    if (!contains(id) || m_pictures.at(id).angle == angle)
+        return;
+    m_pictures[id].angle = angle;
+    emit angleChanged(id, angle);
+    saveManifest();
+}
+
+void GalleryModel::resetAngle(int id) { setAngle(id, initialAngle(id)); }
+
+QImage GalleryModel::displayPicture(int id) const
+{
+    if (!contains(id))
+        return QImage();
+    const Picture &picture = m_pictures.at(id);
+    if (!picture.display.isNull())
+        return picture.display;
+    return fullPicture(id);
+}
+
+QImage GalleryModel::thumbnail(int id) const { return contains(id) ? m_pictures.at(id).thumbnail : QImage(); }
+
+QImage GalleryModel::fullPicture(int id) const
+{
+    if (!contains(id))
+        return QImage();
+    const Picture &picture = m_pictures.at(id);
+    if (!picture.full.isNull() || picture.file.isEmpty())
+        return picture.full;
+    QImageReader reader(picture.file);
+    reader.setAutoTransform(false);
+    return reader.read();
+}
+
+QString GalleryModel::fileOf(int id) const { return contains(id) ? m_pictures.at(id).file : QString(); }
+
+bool GalleryModel::isWritten(int id) const
+{
+    return contains(id) && m_pictures.at(id).full.isNull() && !m_pictures.at(id).file.isEmpty();
+}
+
+void GalleryModel::markExported(quint64 key)
+{
+    const int id = idOf(key);
+    if (id < 0 || m_pictures.at(id).exported)
+        return;
+    m_pictures[id].exported = true;
+    saveManifest();
+    emit contentChanged();
+}
+
+bool GalleryModel::isExported(int id) const { return contains(id) && m_pictures.at(id).exported; }
+
+int GalleryModel::unexportedCount() const
+{
+    int count = 0;
+    for (const Picture &picture : m_pictures)
+        count += picture.exported ? 0 : 1;
+    return count;
+}
+
+void GalleryModel::saveManifest()
+{
+    if (!m_store)
+        return;
+    QList<PictureStore::Entry> entries;
+    for (const Picture &picture : qAsConst(m_pictures)) {
+        if (picture.file.isEmpty())
+            continue;
+        entries << PictureStore::Entry{picture.file, picture.angle, picture.initialAngle, picture.exported};
+    }
+    m_store->saveEntries(entries);
+}
