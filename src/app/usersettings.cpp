@@ -65,8 +65,12 @@ QString penColorNameOrDefault(const QString &text)
 
 int rotationOrZero(const QString &text)
 {
+    // Anything beyond a full turn either way comes from a damaged file; such values
+    // would overflow on the next quarter turn.
     const int r = text.toInt();
-    return std::abs(r) % 90 == 0 ? r : 0;
+    const bool quarter = r % 90 == 0;
+    const bool withinOneTurn = r >= -360 && r <= 360;
+    return quarter && withinOneTurn ? r : 0;
 }
 
 void loadIntoGlobals(const QString &path)

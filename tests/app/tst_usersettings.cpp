@@ -108,8 +108,13 @@ private slots:
         QTest::newRow("45") << "45" << 0;
         QTest::newRow("270") << "270" << 270;
         QTest::newRow("-90") << "-90" << -90;
-        QTest::newRow("450") << "450" << 450;
-        QTest::newRow("-720") << "-720" << -720;
+        QTest::newRow("360") << "360" << 360;
+        QTest::newRow("-360") << "-360" << -360;
+        // Beyond one turn: a damaged file, read as no turn.
+        QTest::newRow("450") << "450" << 0;
+        QTest::newRow("-720") << "-720" << 0;
+        QTest::newRow("near INT_MAX, a multiple of 90") << "2147483610" << 0;
+        QTest::newRow("INT_MIN") << "-2147483648" << 0;
     }
     void rotation()
     {
