@@ -45,6 +45,7 @@ void GetResolutionListWorker::startWorker()
 int GetResolutionListWorker::V4L2_GetResolutionList()
 {
     m_resolutionList.clear();
+    m_listedDeviceName = m_deviceName;
     if (!m_device)
         return -1;
     fmtdesc = v4l2_fmtdesc{};

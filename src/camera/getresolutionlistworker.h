@@ -24,6 +24,9 @@ public:
     // Both only while the worker's thread is not running.
     void setDeviceName(const QString &name);
     QVector<QString> getResolutionList() const;
+    // The device whose sizes getResolutionList() holds: a failed open leaves the
+    // list of the device before, so the list alone does not say.
+    QString listedDeviceName() const { return m_listedDeviceName; }
 
     // 0 on success, -1 when the pixel-format query failed; on the opened device.
     int V4L2_GetResolutionList();
@@ -40,6 +43,7 @@ signals:
 private:
     QVector<QString> m_resolutionList;
     QString m_deviceName;
+    QString m_listedDeviceName;
     V4l2Device::Factory m_deviceFactory;
     std::unique_ptr<V4l2Device> m_device;
     // Per instance rather than shared by all: two enumerations on two threads

@@ -71,8 +71,7 @@ QGraphicsPixmapItem *GraphicsView::createPixmapItem(const QPixmap &pixmap, int t
 {
     auto *item = new QGraphicsPixmapItem(pixmap);
     item->setTransformationMode(Qt::SmoothTransformation);
-    const int seenAngle = getRotationAngle() + turnStillToCome;
-    const QSize area = std::abs(seenAngle) % 180 == 90 ? viewport()->size().transposed() : viewport()->size();
+    const QSizeF area = ViewGeometry::seenArea(viewport()->size(), getRotationAngle() + turnStillToCome);
     const ViewGeometry::Fit fit = ViewGeometry::fitPicture(pixmap.size(), area);
     item->setScale(fit.scale);
     item->setPos(fit.pos);
@@ -87,25 +86,54 @@ static bool sameRect(const QRectF &a, const QRectF &b)
 
 void GraphicsView::loadVideoImage(const QPixmap &pixmap)
 {
-    if (m_scene->use() != Scene::Move && m_videoItem)
+    // While the pen or eraser is in use the shown picture holds still; a hidden one
+    // (a status picture over it) is not being looked at and may change.
+    if (m_scene->use() != Scene::Move && isVideoShown())
         return;
-    if (m_videoItem && sameRect(m_videoItem->boundingRect(), QRectF(pixmap.rect()))) {
+    if (!m_videoItem) {
+        showFirstVideoItem(pixmap);
+        return;
+    }
+    const bool returning = !m_videoItem->isVisible();
+    if (sameRect(m_videoItem->boundingRect(), QRectF(pixmap.rect())))
         m_videoItem->setPixmap(pixmap);
-        return;
+    else
+        replaceVideoItem(pixmap);
+    if (returning) {
+        // Back from a status picture: the camera may be another one now, mounted
+        // at another angle; the turn is set, never added to the one the view has.
+        m_videoItem->setVisible(true);
+        setViewAngle(m_defaultRotation);
     }
-    QGraphicsPixmapItem *item = createPixmapItem(pixmap, m_videoItem ? 0 : m_defaultRotation);
-    if (m_videoItem) {
-        m_scene->removeItem(m_videoItem);
-        delete m_videoItem;
-        m_scene->addItem(item);
-    } else {
-        m_scene->clearHistory();
-        m_scene->clearScene();
-        forgetPictures();
-        m_scene->addItem(item);
-        rotate(m_defaultRotation);
-    }
+}
+
+// A frame of another size takes the old picture's place in the scene, so that the
+// strokes stay on the same part of the page.
+void GraphicsView::replaceVideoItem(const QPixmap &pixmap)
+{
+    const QSizeF oldSize = m_videoItem->boundingRect().size() * m_videoItem->scale();
+    auto *item = new QGraphicsPixmapItem(pixmap);
+    item->setTransformationMode(Qt::SmoothTransformation);
+    const ViewGeometry::Fit fit = ViewGeometry::fitPicture(pixmap.size(), oldSize);
+    item->setScale(fit.scale);
+    item->setPos(fit.pos);
+    item->setVisible(m_videoItem->isVisible());
+    m_scene->removeItem(m_videoItem);
+    delete m_videoItem;
+    m_scene->addItem(item);
     m_videoItem = item;
+    refit();
+}
+
+void GraphicsView::showFirstVideoItem(const QPixmap &pixmap)
+{
+    QGraphicsPixmapItem *item = createPixmapItem(pixmap, m_defaultRotation - getRotationAngle());
+    m_scene->clearHistory();
+    m_scene->clearScene();
+    forgetPictures();
+    m_scene->addItem(item);
+    m_videoItem = item;
+    setViewAngle(m_defaultRotation);
 }
 
 void GraphicsView::loadStaticImage(const QPixmap &pixmap)
@@ -113,6 +141,7 @@ void GraphicsView::loadStaticImage(const QPixmap &pixmap)
     reinit();
     m_staticItem = createPixmapItem(pixmap);
     m_scene->addItem(m_staticItem);
+    refit();
 }
 
 void GraphicsView::removeVideoImage()
@@ -124,9 +153,28 @@ void GraphicsView::removeVideoImage()
     m_videoItem = nullptr;
 }
 
+void GraphicsView::hideVideoImage()
+{
+    if (m_videoItem)
+        m_videoItem->setVisible(false);
+}
+
+bool GraphicsView::isVideoShown() const
+{
+    return m_videoItem && m_videoItem->isVisible();
+}
+
 QPixmap GraphicsView::getImage()
 {
-    return m_videoItem ? m_videoItem->pixmap() : QPixmap();
+    return isVideoShown() ? m_videoItem->pixmap() : QPixmap();
+}
+
+QRect GraphicsView::shownPictureRect() const
+{
+    const QGraphicsPixmapItem *item = isVideoShown() ? m_videoItem : m_staticItem;
+    if (!item)
+        return QRect();
+    return mapFromScene(item->sceneBoundingRect()).boundingRect();
 }
 
 void GraphicsView::reinit()
@@ -135,6 +183,7 @@ void GraphicsView::reinit()
     m_scene->clearHistory();
     resetTransform();
     m_defaultRotation = 0;
+    m_fit = 1.0;
     forgetPictures();
 }
 
@@ -153,7 +202,35 @@ void GraphicsView::setDefaultRotation(int degrees)
 
 double GraphicsView::currentScale() const
 {
-    return ViewGeometry::currentScale(transform());
+    return ViewGeometry::currentScale(transform()) / m_fit;
+}
+
+QGraphicsPixmapItem *GraphicsView::fittedPicture() const
+{
+    return m_videoItem ? m_videoItem : m_staticItem;
+}
+
+// The fit for the angle lives in the view's scale, not in the picture item, so the
+// strokes keep their place on the picture whatever the angle.
+void GraphicsView::refit()
+{
+    const QGraphicsPixmapItem *item = fittedPicture();
+    const double zoom = currentScale();
+    const QSizeF sceneSize = item ? item->boundingRect().size() * item->scale() : QSizeF();
+    m_fit = ViewGeometry::fitFactor(sceneSize, viewport()->size(), getRotationAngle());
+    setTransform(ViewGeometry::withScale(transform(), zoom * m_fit));
+}
+
+void GraphicsView::turnBy(int degrees)
+{
+    rotate(degrees);
+    refit();
+}
+
+void GraphicsView::setViewAngle(int degrees)
+{
+    setTransform(ViewGeometry::withRotation(transform(), ViewGeometry::normalizedAngle(degrees)));
+    refit();
 }
 
 void GraphicsView::zoomIn()
@@ -170,12 +247,12 @@ void GraphicsView::zoomOut()
 
 void GraphicsView::resetScale()
 {
-    setTransform(ViewGeometry::withoutScale(transform()));
+    setTransform(ViewGeometry::withScale(transform(), m_fit));
 }
 
 void GraphicsView::resetRotation()
 {
-    setTransform(ViewGeometry::withRotation(transform(), e_defaultAngle));
+    setViewAngle(e_defaultAngle);
 }
 
 int GraphicsView::getRotationAngle()
@@ -239,6 +316,8 @@ void GraphicsView::wheelEvent(QWheelEvent *event)
 void GraphicsView::resizeEvent(QResizeEvent *)
 {
     m_scene->setSceneRect(ViewGeometry::sceneRectForViewSize(width(), height()));
+    if (fittedPicture())
+        refit();
 }
 
 // Strokes are movable and selectable for the move tool; with the pen or the
@@ -256,8 +335,13 @@ void GraphicsView::mousePressEvent(QMouseEvent *event)
             m_scene->earsePressed(0, p);
         }
     }
-    if (use == Scene::Move)
+    if (use == Scene::Move) {
         QGraphicsView::mousePressEvent(event);
+        return;
+    }
+    // Drawn, but not taken: the press travels on to the window, which closes an
+    // open menu as it does for any press on the page.
+    event->ignore();
 }
 
 void GraphicsView::mouseMoveEvent(QMouseEvent *event)

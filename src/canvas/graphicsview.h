@@ -25,6 +25,12 @@ public:
     // Fitted for a view that will still be turned by turnStillToCome degrees.
     QGraphicsPixmapItem *createPixmapItem(const QPixmap &pixmap, int turnStillToCome);
     void removeVideoImage();
+    // Hides the live picture so that whatever lies under the view (a status picture)
+    // shows, keeping the strokes, the history and the turn. The next frame shows the
+    // picture again, turned to the default rotation.
+    void hideVideoImage();
+    bool isVideoShown() const;
+    // The live picture while it is shown, else a null pixmap.
     QPixmap getImage();
     void reinit();
     void setDefaultRotation(int degrees);
@@ -32,14 +38,23 @@ public:
     void zoomOut();
     void resetScale();
     void resetRotation();
+    // Turns by degrees on top of the current turn, or to an absolute angle, keeping
+    // the zoom; either way the picture is fitted whole as it is now seen.
+    void turnBy(int degrees);
+    void setViewAngle(int degrees);
     int getRotationAngle();
     void undo();
     void redo();
     void clearPathItem();
 
     Scene *scene() const { return m_scene; }
-    // Current scale read from the transform (limits 0.4 and 8 apply to it).
+    // The zoom: the transform's scale relative to the fit of the picture at the
+    // current angle (limits 0.4 and 8 apply to it). 1 is the whole fitted picture.
     double currentScale() const;
+    // The view scale that fits the picture at the current angle (1 without one).
+    double fitFactor() const { return m_fit; }
+    // Where the shown picture lies in the viewport; an empty rectangle without one.
+    QRect shownPictureRect() const;
 
 protected:
     bool event(QEvent *event) override;
@@ -57,9 +72,14 @@ private:
     void eraserTouchUpdate(const QList<QTouchEvent::TouchPoint> &points);
     QPoint scenePoint(const QPointF &viewportPos) const;
     void forgetPictures();
+    QGraphicsPixmapItem *fittedPicture() const;
+    void refit();
+    void replaceVideoItem(const QPixmap &pixmap);
+    void showFirstVideoItem(const QPixmap &pixmap);
 
     Scene *m_scene = nullptr;
     QGraphicsPixmapItem *m_videoItem = nullptr;
     QGraphicsPixmapItem *m_staticItem = nullptr;
     int m_defaultRotation = 0;
+    double m_fit = 1.0;
 };

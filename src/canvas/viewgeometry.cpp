@@ -3,6 +3,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace ViewGeometry {
 
@@ -51,6 +52,25 @@ QTransform withRotation(const QTransform &t, int degrees)
     return reset;
 }
 
+QTransform withScale(const QTransform &t, double scale)
+{
+    const double current = std::sqrt(t.m11() * t.m11() + t.m12() * t.m12());
+    if (current <= 0.0)
+        return QTransform(scale, 0, 0, scale, t.dx(), t.dy());
+    const double k = scale / current;
+    return QTransform(t.m11() * k, t.m12() * k, t.m21() * k, t.m22() * k, t.dx(), t.dy());
+}
+
+int normalizedAngle(int degrees)
+{
+    int a = degrees % 360;
+    if (a > 180)
+        a -= 360;
+    else if (a <= -180)
+        a += 360;
+    return a;
+}
+
 QRect sceneRectForViewSize(int width, int height)
 {
     const int w = 5 * width;
@@ -65,6 +85,19 @@ Fit fitPicture(const QSizeF &picture, const QSizeF &viewport)
         return Fit{1.0, QPointF(0, 0)};
     const double s = qMin(viewport.width() / picture.width(), viewport.height() / picture.height());
     return Fit{s, QPointF(-(int(picture.width() * s) / 2), -(int(picture.height() * s) / 2))};
+}
+
+QSizeF seenArea(const QSizeF &viewport, int degrees)
+{
+    return std::abs(normalizedAngle(degrees)) == 90 ? viewport.transposed() : viewport;
+}
+
+double fitFactor(const QSizeF &sceneSize, const QSizeF &viewport, int degrees)
+{
+    if (sceneSize.width() <= 0 || sceneSize.height() <= 0)
+        return 1.0;
+    const QSizeF area = seenArea(viewport, degrees);
+    return qMin(area.width() / sceneSize.width(), area.height() / sceneSize.height());
 }
 
 } // namespace ViewGeometry

@@ -26,6 +26,12 @@ int rotationAngle(const QTransform &t);
 QTransform withoutScale(const QTransform &t);
 // Rotation set to the given angle, keeping scale and position.
 QTransform withRotation(const QTransform &t, int degrees);
+// Uniform scale set to the given value, keeping rotation and position. Exact zeros
+// of a quarter turn stay exact.
+QTransform withScale(const QTransform &t, double scale);
+// An angle in degrees brought into -180 (excluded) ... 180 (a whole turn changes
+// nothing); quarter turns then take the exact paths of QTransform::rotate.
+int normalizedAngle(int degrees);
 
 // Scene rectangle of a view of the given size: five view sizes centred on the origin.
 QRect sceneRectForViewSize(int width, int height);
@@ -37,5 +43,14 @@ struct Fit
 };
 // Scale and position of a picture fitted into the viewport and centred on the origin.
 Fit fitPicture(const QSizeF &picture, const QSizeF &viewport);
+
+// The area a picture seen at the given angle has to fit into: the viewport, with
+// its sides swapped for a quarter turn.
+QSizeF seenArea(const QSizeF &viewport, int degrees);
+// The view scale that shows a picture occupying sceneSize in the scene whole and as
+// large as possible in the viewport when the view is turned by the given angle. A
+// picture fitted for that angle gives 1; after a quarter turn it gives the ratio
+// between the two fits. 1 for an empty picture.
+double fitFactor(const QSizeF &sceneSize, const QSizeF &viewport, int degrees);
 
 } // namespace ViewGeometry

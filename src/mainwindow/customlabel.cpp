@@ -20,10 +20,15 @@ void CustomLabel::mSetTipPixmap(const QPixmap &p)
     update();
 }
 
-void CustomLabel::clearVideoImage()
+void CustomLabel::hideVideoImage()
 {
     if (m_view)
-        m_view->removeVideoImage();
+        m_view->hideVideoImage();
+}
+
+bool CustomLabel::showsVideo() const
+{
+    return m_view && m_view->isVideoShown();
 }
 
 void CustomLabel::loadVideoImage(const QPixmap &p)
@@ -62,7 +67,7 @@ QPixmap CustomLabel::getPixmap() const
 void CustomLabel::setRotateAngle(int angle)
 {
     if (m_view)
-        m_view->rotate(angle);
+        m_view->turnBy(angle);
 }
 
 int CustomLabel::getRotateAngle() const

@@ -13,9 +13,11 @@ public:
     explicit CustomLabel(QWidget *parent = nullptr);
 
     void mSetTipPixmap(const QPixmap &p);
-    // Takes the last camera frame away so that a status picture is not hidden
-    // behind a picture of a camera that is no longer delivering.
-    void clearVideoImage();
+    // Hides the last camera frame so that a status picture is not hidden behind a
+    // picture of a camera that is no longer delivering; strokes and turn stay.
+    void hideVideoImage();
+    // A live camera picture is on screen (not hidden behind a status picture).
+    bool showsVideo() const;
     QPixmap tipPixmap() const { return m_tipPixmap; }
     void loadVideoImage(const QPixmap &p);
     void loadStaticImage(const QPixmap &p);

@@ -23,10 +23,12 @@
 #include <QPainter>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 // A camera read that never returns must not keep the process alive at exit.
 constexpr int kShutdownWaitMs = 3000;
+constexpr int kRetryPauseMs = 1000;
 }
 
 MainWidget::MainWidget(QWidget *parent)
@@ -246,6 +248,12 @@ void MainWidget::createWorkers()
     connect(m_frameWorker, &GetCameraFrameWorker::newFrame, this, &MainWidget::onNewFrame, Qt::QueuedConnection);
     connect(m_frameThread, &QThread::started, m_frameWorker, &GetCameraFrameWorker::startWorker);
 
+    // After a failed open the next camera is tried after this pause.
+    m_retryTimer = new QTimer(this);
+    m_retryTimer->setSingleShot(true);
+    m_retryTimer->setInterval(kRetryPauseMs);
+    connect(m_retryTimer, &QTimer::timeout, this, &MainWidget::onRetryDue);
+
     m_devicesWorker->moveToThread(m_devicesThread);
     m_resolutionWorker->moveToThread(m_resolutionThread);
     m_frameWorker->moveToThread(m_frameThread);
@@ -311,6 +319,9 @@ void MainWidget::leaveCameraView()
     }
     if (m_devicesWorker->isRunning() || m_devicesThread->isRunning())
         stopAndJoin(m_devicesThread, [this] { m_devicesWorker->stopWorker(); }, -1);
+    // Whatever camera was on its way is given up; showing again starts afresh.
+    m_runs.stopped();
+    m_retryTimer->stop();
     if (captureOpen())
         stopCaptureAndWait();
     emit hideWidget();
@@ -348,7 +359,7 @@ void MainWidget::showDisplayPixmap(const QString &text)
 void MainWidget::showStatusOnLiveView(const QPixmap &status)
 {
     if (liveViewUsesCamera())
-        ui->label_display->clearVideoImage();
+        ui->label_display->hideVideoImage();
     ui->label_display->mSetTipPixmap(status);
 }
 
@@ -372,15 +383,21 @@ void MainWidget::onNewFrame(QPixmap pixmap)
 {
     // Frames still queued from a run the window has asked to stop count as frames
     // of a closed camera: they would cover the status picture shown meanwhile.
-    if (e_FreezeFrame || m_captureStopRequested || !m_frameWorker->isRunning())
+    if (m_captureStopRequested || !m_frameWorker->isRunning())
         return;
     if (onLivePage()) {
         if (!liveViewUsesCamera())
+            return;
+        // Frozen means the picture holds still, but an open camera must never stay
+        // behind a status picture: the first frame after one is shown (and held).
+        if (e_FreezeFrame && ui->label_display->showsVideo())
             return;
         ui->label_display->setDefaultRotation(e_rotation + e_defaultAngle);
         ui->label_display->loadVideoImage(pixmap);
         return;
     }
+    if (e_FreezeFrame)
+        return;
     if (CustomPushButton_4 *pane = firstCameraPane())
         pane->mSetPixmap(pixmap);
 }

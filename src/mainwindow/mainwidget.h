@@ -2,6 +2,8 @@
 // The one top-level window: live camera picture, comparison panes, floating toolbars
 // and menus. It owns every other window part and the three camera workers with their
 // threads, and turns the toolbars' and menus' signals into actions.
+#include "mainwindow/camerarunledger.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -21,6 +23,7 @@ class MainWidget;
 }
 class QButtonGroup;
 class QThread;
+class QTimer;
 QT_END_NAMESPACE
 
 class CustomPushButton_4;
@@ -55,7 +58,8 @@ public:
     // Camera switching.
     void startGetFrameWorker(const QString &deviceName);
     void stopGetFrameWorker();
-    QString currentDevice() const { return m_currentDevice; }
+    QString currentDevice() const { return m_runs.wanted(); }
+    // The camera being started or shown offers the large sensor's size.
     bool largeSensorSeen() const { return m_largeSensor; }
 
     // Display panes and comparison.
@@ -132,6 +136,10 @@ private:
     void onCaptureRunEnded(int serial, int code);
     void tickCamera(int index, bool checked);
     void startPreferredCamera();
+    void reactToEndedRun(int ret, bool wantedCameraRun);
+    void onCameraLost(int lostIndex);
+    void retryNextCamera(int failedIndex);
+    void onRetryDue();
     QPixmap makeStatusPixmap(const QSize &size, const QString &text) const;
     void showStatusOnLiveView(const QPixmap &status);
 
@@ -152,18 +160,18 @@ private:
     QStringList m_deviceNames;
     QStringList m_deviceIds;
     QList<CustomPushButton_4 *> m_displayPanes;
-    QString m_currentDevice;
     QButtonGroup *m_paneGroup = nullptr;
     bool m_largeSensor = false;
     QString m_settingsPath;
     GraphicsView *m_contrastView = nullptr;
 
-    // Bookkeeping of capture runs: the closed reaction of the latest run is applied
-    // exactly once, from its queued signal or earlier when the window acts again.
-    int m_captureRunSerial = 0;
+    // Bookkeeping of camera starts and capture runs: the closed reaction of the
+    // latest run is applied exactly once, from its queued signal or earlier when
+    // the window acts again, and only as far as its camera is still wanted.
+    CameraRunLedger m_runs;
+    QTimer *m_retryTimer = nullptr;
     std::atomic<int> m_captureRunSerialShared{0};
     std::atomic<int> m_captureEndCode;
-    bool m_closedReactionPending = false;
     bool m_captureStopRequested = false;
     bool m_shownBefore = false;
     bool m_hidingMenus = false;

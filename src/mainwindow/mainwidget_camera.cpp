@@ -1,5 +1,7 @@
 // The camera state machine: which camera to open with which frame size, restarts
 // when cameras come and go or the user chooses, and the status pictures on failure.
+// Which start and which capture run belong to which camera is kept in the run
+// ledger, so that late signals of starts and runs given up since change nothing.
 #include "mainwindow/mainwidget.h"
 #include "ui_mainwidget.h"
 
@@ -13,6 +15,7 @@
 #include "mainwindow/resolutionchoice.h"
 
 #include <QThread>
+#include <QTimer>
 #include <climits>
 
 namespace {
@@ -27,8 +30,8 @@ constexpr int kRunNotEnded = INT_MIN;
 
 void MainWidget::applyEndedCaptureReaction()
 {
-    if (m_closedReactionPending && m_captureEndCode.load() != kRunNotEnded)
-        onCameraClosed(m_captureEndCode.load());
+    if (m_runs.reactionPending() && m_captureEndCode.load() != kRunNotEnded)
+        onCaptureRunEnded(m_runs.runSerial(), m_captureEndCode.load());
 }
 
 bool MainWidget::captureOpen()
@@ -48,10 +51,9 @@ void MainWidget::startCaptureThread()
 {
     if (m_frameThread->isRunning())
         waitForCaptureThread();
-    ++m_captureRunSerial;
-    m_captureRunSerialShared.store(m_captureRunSerial);
+    const int serial = m_runs.beginRun(m_frameWorker->getDeviceName());
+    m_captureRunSerialShared.store(serial);
     m_captureEndCode.store(kRunNotEnded);
-    m_closedReactionPending = true;
     m_captureStopRequested = false;
     m_frameThread->start();
 }
@@ -66,10 +68,10 @@ void MainWidget::stopCaptureAndWait()
 
 void MainWidget::onCaptureRunEnded(int serial, int code)
 {
-    // A run whose reaction was applied (or dropped) already is over and done with.
-    if (serial != m_captureRunSerial)
+    const CameraRunLedger::Reaction reaction = m_runs.takeReaction(serial);
+    if (reaction == CameraRunLedger::Reaction::None)
         return;
-    onCameraClosed(code);
+    reactToEndedRun(code, reaction == CameraRunLedger::Reaction::Current);
 }
 
 void MainWidget::tickCamera(int index, bool checked)
@@ -89,14 +91,11 @@ bool MainWidget::cameraWanted() const
 
 void MainWidget::onDeviceNumChanged()
 {
-    m_deviceNames = m_devicesWorker->getDeviceNameList();
-    m_deviceIds = m_devicesWorker->getDevicePidVidList();
-    const QStringList labels = CameraChoice::cameraLabels(m_devicesWorker->getDevicesDescription());
-    // The watcher may rebuild between two reads; keep the lists index-parallel.
-    if (m_deviceIds.size() != m_deviceNames.size())
-        m_deviceIds = m_deviceIds.mid(0, m_deviceNames.size());
-    while (m_deviceIds.size() < m_deviceNames.size())
-        m_deviceIds << QString();
+    // One snapshot: three separate reads could straddle a rebuild of the lists.
+    const ListeningDevicesWorker::DeviceLists lists = m_devicesWorker->getDeviceLists();
+    m_deviceNames = lists.deviceNames;
+    m_deviceIds = lists.ids;
+    const QStringList labels = CameraChoice::cameraLabels(lists.descriptions);
 
     ui->menuDeviceList->clearAction();
     ui->menuDeviceList->mSetAction(labels, m_deviceNames);
@@ -105,13 +104,17 @@ void MainWidget::onDeviceNumChanged()
         ui->toolbarRight->addCameraItem(label);
 
     applyEndedCaptureReaction();
-    const int openIndex = m_deviceNames.indexOf(m_frameWorker->getDeviceName());
-    if (openIndex >= 0 && !m_frameWorker->getDeviceName().isEmpty()) {
-        tickCamera(openIndex, true);
+    // The camera on its way or live is still attached: keep it (a second start,
+    // from a repeated show or report, would only restart it).
+    const QString wanted = m_runs.wanted();
+    if (m_runs.isUnderway(wanted) && m_deviceNames.contains(wanted)) {
+        tickCamera(int(m_deviceNames.indexOf(wanted)), true);
         ui->menuMain->setDeviceBtnEnabled(true);
         return;
     }
 
+    m_runs.stopped();
+    m_retryTimer->stop();
     if (captureOpen()) {
         stopGetFrameWorker();
         m_frameWorker->setDeviceName(QString());
@@ -136,18 +139,23 @@ void MainWidget::startPreferredCamera()
 {
     // The window's own copy of the ids, so that the index fits its copy of the names.
     const int chosen = CameraChoice::preferredIndex(m_deviceIds);
-    m_currentDevice = m_deviceNames.value(chosen);
-    startGetFrameWorker(m_currentDevice);
     tickCamera(chosen, true);
+    startGetFrameWorker(m_deviceNames.value(chosen));
 }
 
 // --- starting a camera -------------------------------------------------------------
 
 void MainWidget::startGetFrameWorker(const QString &deviceName)
 {
+    if (!m_runs.beginStart(deviceName))
+        return;
+    m_retryTimer->stop();
     const int index = m_deviceNames.indexOf(deviceName);
     e_defaultAngle = CameraChoice::defaultAngleForId(m_deviceIds.value(index));
     showDisplayPixmap(QString::fromUtf8(kOpening));
+    // The sizes listed belong to the camera before; nothing may be picked from them.
+    ui->menuResolutionList->clearAction();
+    ui->menuMain->setResolutionBtnEnabled(false);
     if (m_resolutionThread->isRunning()) {
         // An earlier enumeration ended without reporting.
         m_resolutionThread->quit();
@@ -161,13 +169,15 @@ void MainWidget::onGetResolutionListFinished()
 {
     m_resolutionThread->quit();
     m_resolutionThread->wait();
-    const QVector<QString> sizes = m_resolutionWorker->getResolutionList();
-    if (sizes.isEmpty())
+    // A report of an enumeration given up since, or a second report of one.
+    if (!m_runs.acceptSizes(m_resolutionWorker->listedDeviceName()))
         return;
-    const ResolutionChoice::Plan plan = ResolutionChoice::plan(sizes, m_largeSensor);
+    const QVector<QString> sizes = m_resolutionWorker->getResolutionList();
+    const ResolutionChoice::Plan plan = ResolutionChoice::plan(sizes);
     m_largeSensor = plan.largeSensor;
     if (plan.labels.isEmpty()) {
-        qCDebug(lcMainWindow) << "the camera offers none of the supported frame sizes";
+        qCDebug(lcMainWindow) << "the camera reports no usable frame size";
+        m_runs.stopped();
         return;
     }
     ui->menuResolutionList->clearAction();
@@ -180,7 +190,7 @@ void MainWidget::onGetResolutionListFinished()
     if (m_frameThread->isRunning())
         waitForCaptureThread();
     applyEndedCaptureReaction();
-    m_frameWorker->initWorker(m_currentDevice, -1, -1);
+    m_frameWorker->initWorker(m_runs.wanted(), -1, -1);
     m_frameWorker->setResolution(plan.defaultSize.width(), plan.defaultSize.height());
     startCaptureThread();
 }
@@ -200,32 +210,63 @@ void MainWidget::onOpenCameraFinished()
 
 void MainWidget::onCameraClosed(int ret)
 {
-    if (!m_closedReactionPending)
-        return;
-    m_closedReactionPending = false;
-    qCDebug(lcMainWindow) << "capture ended with" << ret;
+    onCaptureRunEnded(m_runs.runSerial(), ret);
+}
 
+void MainWidget::reactToEndedRun(int ret, bool wantedCameraRun)
+{
+    qCDebug(lcMainWindow) << "capture ended with" << ret << (wantedCameraRun ? "" : "(given up before)");
     m_frameThread->quit();
     ui->toolBarMidRight->setEnabled(false);
-    const int current = m_deviceNames.indexOf(m_currentDevice);
-    if (current >= 0)
-        tickCamera(current, false);
+    const QString ended = m_runs.runDevice();
+    // A camera started again since keeps its tick.
+    const int endedIndex = m_deviceNames.indexOf(ended);
+    if (endedIndex >= 0 && !m_runs.isUnderway(ended))
+        tickCamera(endedIndex, false);
 
-    if (ret == -2) {
+    if (wantedCameraRun && ret == -2) {
         ui->toolbarRight->setCameraCoverVisable(false);
-        const int failed = m_deviceNames.indexOf(m_frameWorker->getDeviceName());
-        if (m_deviceNames.size() < 2) {
+        if (m_deviceNames.size() < 2)
             showDisplayPixmap(QString::fromUtf8(kOpenFailed));
-            if (failed != -1)
-                tickCamera(failed, false);
-        } else {
-            const int next = CameraChoice::nextAfterFailedOpen(failed, m_deviceNames.size());
-            m_currentDevice = m_deviceNames.at(next);
-            tickCamera(next, true);
-            startGetFrameWorker(m_currentDevice);
-        }
+        else
+            retryNextCamera(endedIndex);
+    } else if (wantedCameraRun && ret == -1) {
+        onCameraLost(endedIndex);
     }
     m_frameWorker->setDeviceName(QString());
+}
+
+// Reads failed: the cable may be out while another camera keeps the count of
+// cameras unchanged, so the watcher may never report it. The last frame must not
+// stay up as if the camera were live.
+void MainWidget::onCameraLost(int lostIndex)
+{
+    if (liveViewUsesCamera())
+        showDisplayPixmap(QString::fromUtf8(kOpenFailed));
+    if (m_deviceNames.size() >= 2 && cameraWanted()) {
+        const int next = CameraChoice::nextAfterFailedOpen(lostIndex, m_deviceNames.size());
+        tickCamera(next, true);
+        startGetFrameWorker(m_deviceNames.at(next));
+    }
+}
+
+// Round and round the attached cameras, but with a pause after each failed open:
+// two cameras that both fail must not keep a core busy.
+void MainWidget::retryNextCamera(int failedIndex)
+{
+    const int next = CameraChoice::nextAfterFailedOpen(failedIndex, m_deviceNames.size());
+    const QString device = m_deviceNames.at(next);
+    m_runs.scheduleRetry(device);
+    tickCamera(next, true);
+    showDisplayPixmap(QString::fromUtf8(kOpening));
+    m_retryTimer->start();
+}
+
+void MainWidget::onRetryDue()
+{
+    const QString device = m_runs.wanted();
+    if (m_runs.retryDue(device) && m_deviceNames.contains(device) && cameraWanted())
+        startGetFrameWorker(device);
 }
 
 void MainWidget::stopGetFrameWorker()
@@ -248,6 +289,13 @@ void MainWidget::onCameraChecked(bool checked, int index)
         return;
 
     if (checked) {
+        // Chosen again while it starts or runs: it stays as it is.
+        if (m_runs.isUnderway(device)) {
+            tickCamera(index, true);
+            return;
+        }
+        // From here on a late end of another camera's run is that camera's affair.
+        m_runs.choose(device);
         const QPixmap opening = makeStatusPixmap(ui->label_display->size(), QString::fromUtf8(kOpening));
         if (captureOpen())
             stopCaptureAndWait();
@@ -258,13 +306,13 @@ void MainWidget::onCameraChecked(bool checked, int index)
             addDisplayWidget(-1, true, QPixmap(), 0);
         }
         tickCamera(index, true);
-        m_currentDevice = device;
         startGetFrameWorker(device);
         return;
     }
 
     if (!captureOpen() || m_frameWorker->getDeviceName() != device)
         return;
+    m_runs.stopped();
     stopCaptureAndWait();
     tickCamera(index, false);
     if (onLivePage()) {
@@ -282,16 +330,20 @@ void MainWidget::onResolutionChanged(QString resolution)
     int height = 0;
     if (!ResolutionChoice::sizeForLabel(resolution, &width, &height))
         return;
+    // Sizes belong to a camera: without one being shown there is nothing to open.
+    const QString device = m_frameWorker->getDeviceName();
+    if (device.isEmpty() || device != m_runs.wanted())
+        return;
     if (captureOpen() || m_frameThread->isRunning()) {
         // This stop is the window's own: the run's closed reaction is dropped.
-        m_closedReactionPending = false;
+        m_runs.dropReaction();
         m_captureStopRequested = true;
         m_frameWorker->stopRunning();
         m_frameThread->quit();
         waitForCaptureThread();
     }
-    const int index = m_deviceNames.indexOf(m_frameWorker->getDeviceName());
-    if (index >= 0 && !m_frameWorker->getDeviceName().isEmpty()) {
+    const int index = m_deviceNames.indexOf(device);
+    if (index >= 0) {
         ui->toolbarRight->setCameraItemChecked(index, true);
         ui->menuDeviceList->setChecked(index, true);
     }

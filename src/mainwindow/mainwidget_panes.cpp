@@ -8,12 +8,12 @@
 #include "camera/getcameraframeworker.h"
 #include "canvas/graphicsview.h"
 #include "gallery/custompushbutton_4.h"
-#include "mainwindow/camerachoice.h"
 #include "mainwindow/panelayout.h"
 #include "mainwindow/statuspicture.h"
 
 #include <QButtonGroup>
 #include <QPainter>
+#include <QTimer>
 #include <QTransform>
 
 namespace {
@@ -99,6 +99,8 @@ void MainWidget::onDisplayImage(bool bo, int id)
     if (bo) {
         live->setProperty("USE_CAMERA", QStringLiteral("false"));
         live->setProperty("BIND_PIXMAP_ID", id);
+        m_runs.stopped();
+        m_retryTimer->stop();
         if (captureOpen()) {
             stopGetFrameWorker();
             tickCamera(m_deviceNames.indexOf(m_frameWorker->getDeviceName()), false);
@@ -119,10 +121,7 @@ void MainWidget::onDisplayImage(bool bo, int id)
     live->setProperty("BIND_PIXMAP_ID", -1);
     if (m_deviceNames.isEmpty())
         return;
-    const int index = CameraChoice::preferredIndex(m_deviceIds);
-    m_currentDevice = m_deviceNames.value(index);
-    tickCamera(index, true);
-    startGetFrameWorker(m_currentDevice);
+    startPreferredCamera();
 }
 
 // Gallery ids are positions: after a deletion every later picture moves down one,
@@ -218,7 +217,9 @@ void MainWidget::addDisplayWidget(int id, bool camera, const QPixmap &pixmap, in
     } else if (pixmap.isNull()) {
         pane->setProperty("USE_CAMERA", QStringLiteral("false"));
         pane->setProperty("IS_NULL", QStringLiteral("true"));
-        pane->mSetTipPixmap(StatusPicture::makeTextOnly(pane->size(), QString::fromUtf8(kChoosePicture), scale));
+        // Painted at the window's size like every prompt; the pane stretches it down.
+        pane->mSetTipPixmap(
+            StatusPicture::makeTextOnly(size(), pane->size(), QString::fromUtf8(kChoosePicture), scale));
     } else {
         pane->setProperty("USE_CAMERA", QStringLiteral("false"));
         pane->setProperty("IS_NULL", QStringLiteral("false"));

@@ -1,5 +1,7 @@
 #include "mainwindow/resolutionchoice.h"
 
+#include <algorithm>
+
 namespace {
 const char kLargeSensorSize[] = "3840x2880";
 }
@@ -19,10 +21,9 @@ QString ResolutionChoice::labelForSize(const QString &size)
     return QString();
 }
 
-ResolutionChoice::Plan ResolutionChoice::plan(const QVector<QString> &sizes, bool largeSensorSeen)
+ResolutionChoice::Plan ResolutionChoice::plan(const QVector<QString> &sizes)
 {
     Plan result;
-    result.largeSensor = largeSensorSeen;
     for (const QString &size : sizes) {
         const QString label = labelForSize(size);
         if (label.isEmpty())
@@ -32,7 +33,7 @@ ResolutionChoice::Plan ResolutionChoice::plan(const QVector<QString> &sizes, boo
         result.labels << label;
     }
     if (result.labels.isEmpty())
-        return result;
+        return ownSizesPlan(sizes);
     if (result.largeSensor) {
         result.defaultSize = QSize(1920, 1080);
         result.checkedIndex = 2;
@@ -43,6 +44,45 @@ ResolutionChoice::Plan ResolutionChoice::plan(const QVector<QString> &sizes, boo
         result.defaultSize = QSize(width, height);
         result.checkedIndex = 0;
     }
+    return result;
+}
+
+namespace {
+bool largerFirst(const QSize &a, const QSize &b)
+{
+    const qint64 areaA = qint64(a.width()) * a.height();
+    const qint64 areaB = qint64(b.width()) * b.height();
+    return areaA != areaB ? areaA > areaB : a.width() > b.width();
+}
+} // namespace
+
+ResolutionChoice::Plan ResolutionChoice::ownSizesPlan(const QVector<QString> &sizes)
+{
+    QList<QSize> own;
+    for (const QString &text : sizes) {
+        int width = 0;
+        int height = 0;
+        if (sizeForLabel(text, &width, &height) && width > 0 && height > 0 && !own.contains(QSize(width, height)))
+            own << QSize(width, height);
+    }
+    Plan result;
+    if (own.isEmpty())
+        return result;
+    std::sort(own.begin(), own.end(), largerFirst);
+    const QSize fullHd(1920, 1080);
+    result.defaultSize = own.last();
+    for (const QSize &size : own) {
+        if (size.width() <= fullHd.width() && size.height() <= fullHd.height()) {
+            result.defaultSize = size;
+            break;
+        }
+    }
+    own = own.mid(0, maxOwnSizes);
+    if (!own.contains(result.defaultSize))
+        own.last() = result.defaultSize;
+    for (const QSize &size : own)
+        result.labels << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    result.checkedIndex = int(own.indexOf(result.defaultSize));
     return result;
 }
 

@@ -43,11 +43,11 @@ QPixmap StatusPicture::make(const QSize &size, const QString &text, double scale
     return pixmap;
 }
 
-QPixmap StatusPicture::makeTextOnly(const QSize &size, const QString &text, double scale)
+QPixmap StatusPicture::makeTextOnly(const QSize &size, const QSize &textBox, const QString &text, double scale)
 {
     QPixmap pixmap(size);
     QFont font;
     font.setPixelSize(int(50 * scale));
-    paint(&pixmap, background(), QPixmap(), QSize(), text, size, font);
+    paint(&pixmap, background(), QPixmap(), QSize(), text, textBox, font);
     return pixmap;
 }

@@ -21,7 +21,8 @@ public:
     // The standard status picture of the given size: stand 68 x 82, text box
     // 200 x 30, font pixel size 20, all times the scale factor.
     static QPixmap make(const QSize &size, const QString &text, double scale);
-    // The prompt of an empty comparison pane: text only, font pixel size 50S, the
-    // text box as large as the pane.
-    static QPixmap makeTextOnly(const QSize &size, const QString &text, double scale);
+    // The prompt of an empty comparison pane: text only, font pixel size 50S, in a
+    // text box of textBox centred in a picture of size (the window's; the pane
+    // stretches it to its own size).
+    static QPixmap makeTextOnly(const QSize &size, const QSize &textBox, const QString &text, double scale);
 };

@@ -389,6 +389,61 @@ private slots:
         QVERIFY(!scene()->strokeItems().isEmpty());
     }
 
+    // A pen or eraser press belongs to the drawing: no stroke under it is dragged
+    // along, and the press travels on to the window, which closes its menus.
+    void drawingPressDragsNoStrokeAndTravelsOn_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::newRow("pen") << 2;
+        QTest::newRow("eraser") << 3;
+    }
+    void drawingPressDragsNoStrokeAndTravelsOn()
+    {
+        QFETCH(int, tool);
+        QWidget window;
+        window.resize(800, 600);
+        auto *view = new GraphicsView(&window);
+        view->setGeometry(window.rect());
+        int pressesReachingTheWindow = 0;
+        struct Counter : QObject
+        {
+            int *count;
+            explicit Counter(int *c) : count(c) {}
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::MouseButtonPress)
+                    ++*count;
+                return false;
+            }
+        } counter(&pressesReachingTheWindow);
+        window.installEventFilter(&counter);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        drawLine(*view->scene(), QPoint(-200, 0), QPoint(20, 0), 20);
+        QList<QPointF> before;
+        for (PathItem *item : view->scene()->strokeItems())
+            before << item->scenePos();
+        view->setUseType(tool);
+        QWidget *port = view->viewport();
+        const QPoint start = view->mapFromScene(QPointF(-100, 0));
+        const auto send = [port](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, pos, port->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(port, &event);
+        };
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, start + QPoint(0, 80), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, start + QPoint(0, 80), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(pressesReachingTheWindow, 1);
+        if (tool == 2) {
+            QList<QPointF> after;
+            const QList<PathItem *> items = view->scene()->strokeItems();
+            for (int i = items.size() - before.size(); i < items.size(); ++i)
+                after << items.at(i)->scenePos();
+            QCOMPARE(after, before);
+        }
+    }
+
     void mouseInTheMoveToolDrawsNothing()
     {
         mouseDrag({QPointF(0, 0), QPointF(50, 0), QPointF(100, 0)});

@@ -73,14 +73,17 @@ private slots:
         QCOMPARE(liveView(window.get())->getPixmap().size(), QSize(1920, 1080));
         QVERIFY(window->largeSensorSeen());
 
-        // A small camera after a large one still opens at 1920x1080 with entry 2 ticked.
+        // A small camera after a large one: the large sensor was the other camera's,
+        // so it opens at its own first size with that entry ticked.
         // (Unplugged first: the watcher reports changes of the count only.)
         m_cameras->set({});
         QTRY_COMPARE_WITH_TIMEOUT(shownStatusText(window.get()), QStringLiteral("正在查找设备..."), 5000);
         m_cameras->set({camera(12, "Small", "", "1280x720,640x480")});
         QTRY_COMPARE_WITH_TIMEOUT(window->currentDevice(), QStringLiteral("/dev/video12"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(lineTexts(resolutionMenu(window.get())), QStringList{"1280x720(100W)"}, 5000);
-        QCOMPARE(checkedStates(resolutionMenu(window.get())), QList<bool>{false});
+        QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(1280, 720), 5000);
+        QCOMPARE(lineTexts(resolutionMenu(window.get())), QStringList{"1280x720(100W)"});
+        QCOMPARE(checkedStates(resolutionMenu(window.get())), QList<bool>{true});
+        QVERIFY(!window->largeSensorSeen());
     }
 
     void smallCameraOneLabel()
@@ -92,13 +95,17 @@ private slots:
         QCOMPARE(liveView(window.get())->getPixmap().size(), QSize(1280, 720));
     }
 
-    void noOfferedSizeNeverOpens()
+    // A plain webcam that offers none of the five sizes opens at its own largest
+    // size up to 1920x1080; its menu lists its own sizes.
+    void cameraWithOwnSizesOpens()
     {
         auto window = startWith({camera(10, "Odd", "", "640x480,800x600")});
-        QTRY_COMPARE(shownStatusText(window.get()), QStringLiteral("正在打开摄像头..."));
-        QTest::qWait(700);
-        QCOMPARE(shownStatusText(window.get()), QStringLiteral("正在打开摄像头..."));
-        QVERIFY(liveView(window.get())->getPixmap().isNull());
+        waitLive(window.get());
+        QCOMPARE(liveView(window.get())->getPixmap().size(), QSize(800, 600));
+        QCOMPARE(lineTexts(resolutionMenu(window.get())), (QStringList{"800x600", "640x480"}));
+        QCOMPARE(checkedStates(resolutionMenu(window.get())), (QList<bool>{true, false}));
+        menuLines(resolutionMenu(window.get())).at(1)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(640, 480), 5000);
     }
 
     void failingCameraAlone()
@@ -123,14 +130,17 @@ private slots:
                                  camera(11, "Webcam", "", "1920x1080")});
         waitLive(window.get());
         QCOMPARE(window->currentDevice(), QStringLiteral("/dev/video10"));
-        // The lost run ends with -1: the photo button goes grey, the camera is unticked.
-        QTRY_VERIFY_WITH_TIMEOUT(!photoButton(window.get())->isEnabled(), 5000);
-        QTRY_COMPARE(checkedStates(deviceMenu(window.get())), (QList<bool>{false, false}));
-        // The cable is out: the watcher reports it and the other camera starts by itself.
-        m_cameras->set({camera(11, "Webcam", "", "1920x1080")});
+        // The lost run ends with -1 while the count of cameras is unchanged: the next
+        // camera starts at once, without a report from the watcher.
         QTRY_COMPARE_WITH_TIMEOUT(window->currentDevice(), QStringLiteral("/dev/video11"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(1920, 1080), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(photoButton(window.get())->isEnabled(), 5000);
-        QTRY_COMPARE(liveView(window.get())->getPixmap().size(), QSize(1920, 1080));
+        QTRY_COMPARE(checkedStates(deviceMenu(window.get())), (QList<bool>{false, true}));
+        // The cable is out: the watcher's report keeps the camera that runs.
+        m_cameras->set({camera(11, "Webcam", "", "1920x1080")});
+        QTRY_COMPARE_WITH_TIMEOUT(checkedStates(deviceMenu(window.get())), QList<bool>{true}, 5000);
+        QCOMPARE(window->currentDevice(), QStringLiteral("/dev/video11"));
+        QVERIFY(photoButton(window.get())->isEnabled());
     }
 
     void pullingTheOnlyCamera()

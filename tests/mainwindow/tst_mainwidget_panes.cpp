@@ -89,6 +89,33 @@ private slots:
         QVERIFY(e_Checkable);
     }
 
+    // The empty pane's prompt is painted at the window's size and stretched into the
+    // pane, so its text is as large relative to the pane as the status text is to
+    // the window (about 21 rows of text on a 1920x1080 screen, not 48).
+    void emptyPanePromptIsScaledWithThePane()
+    {
+        m_cameras->set({});
+        MainWidget window(nullptr);
+        window.show();
+        QVERIFY(QMetaObject::invokeMethod(rightToolbar(&window), "enableContrast", Q_ARG(int, -1)));
+        QCOMPARE(paneKinds(&window), (QStringList{"camera", "empty"}));
+        CustomPushButton_4 *empty = window.displayPanes().at(1);
+        QTRY_VERIFY(empty->isVisible() && empty->width() > 100);
+        const QImage shown = empty->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int textRows = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (qGreen(shown.pixel(x, y)) > 60) {
+                    ++textRows;
+                    break;
+                }
+            }
+        }
+        const double expected = 50.0 * PublicFunction::getScaling() * empty->height() / window.height();
+        QVERIFY2(textRows > expected * 0.6 && textRows < expected * 1.4,
+                 qPrintable(QStringLiteral("%1 rows of text, about %2 expected").arg(textRows).arg(expected)));
+    }
+
     void picturesFillPanesUpToFour()
     {
         m_cameras->set({});
@@ -153,6 +180,27 @@ private slots:
         QCOMPARE(pane->getZoomStep(), 1);
         QVERIFY(QMetaObject::invokeMethod(control, "restoreScale"));
         QCOMPARE(pane->getZoomStep(), 0);
+    }
+
+    // Frozen, a photo shown and put away: coming back to the camera shows its
+    // picture (held still, the switch still on freeze), never a status picture.
+    void frozenCameraComesBackAfterAPhoto()
+    {
+        m_cameras->set({camera(10, "Webcam", "", "1280x720")});
+        MainWidget window(nullptr);
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!liveView(&window)->getPixmap().isNull(), 10000);
+        e_FreezeFrame = true;
+        rightToolbar(&window)->addItem(picture(QSize(640, 480), Qt::blue), 0);
+        QVERIFY(display(&window, true, 0));
+        QVERIFY(display(&window, false, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(!liveView(&window)->getPixmap().isNull(), 10000);
+        QCOMPARE(shownStatusText(&window), QString());
+        // Held: further frames do not replace it.
+        const QImage held = liveView(&window)->getPixmap().toImage();
+        QTest::qWait(300);
+        QCOMPARE(liveView(&window)->getPixmap().toImage(), held);
+        QVERIFY(e_FreezeFrame);
     }
 
     void galleryPictureOnTheLivePage()

@@ -62,39 +62,44 @@ private slots:
     void resolutionPlan_data()
     {
         QTest::addColumn<QStringList>("sizes");
-        QTest::addColumn<bool>("seenBefore");
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QSize>("defaultSize");
         QTest::addColumn<int>("checked");
-        QTest::addColumn<bool>("largeAfter");
+        QTest::addColumn<bool>("large");
         QTest::newRow("large sensor")
-            << QStringList{"3840x2880", "3264x2448", "1920x1080", "1280x720"} << false
+            << QStringList{"3840x2880", "3264x2448", "1920x1080", "1280x720"}
             << QStringList{"4096x3072(1300W)", "3264x2448(800W)", "1920x1080(200W)", "1280x720(100W)"}
             << QSize(1920, 1080) << 2 << true;
         QTest::newRow("small camera")
-            << QStringList{"1280x720", "640x480"} << false << QStringList{"1280x720(100W)"} << QSize(1280, 720)
-            << 0 << false;
-        QTest::newRow("small camera after a large one")
-            << QStringList{"1280x720", "640x480"} << true << QStringList{"1280x720(100W)"} << QSize(1920, 1080)
-            << 2 << true;
+            << QStringList{"1280x720", "640x480"} << QStringList{"1280x720(100W)"} << QSize(1280, 720) << 0 << false;
         QTest::newRow("driver order kept")
-            << QStringList{"1280x720", "3840x2160", "1920x1080"} << false
+            << QStringList{"1280x720", "3840x2160", "1920x1080"}
             << QStringList{"1280x720(100W)", "3840x2160(800W)", "1920x1080(200W)"} << QSize(1280, 720) << 0
             << false;
-        QTest::newRow("none offered") << QStringList{"640x480", "800x600"} << false << QStringList{} << QSize()
-                                      << 0 << false;
+        // A camera that offers none of the five: its own sizes, largest first.
+        QTest::newRow("none offered: largest not above 1920x1080")
+            << QStringList{"640x480", "800x600", "640x480", "2592x1944"}
+            << QStringList{"2592x1944", "800x600", "640x480"} << QSize(800, 600) << 1 << false;
+        QTest::newRow("none offered, all above 1920x1080: smallest")
+            << QStringList{"2592x1944", "2048x1536"} << QStringList{"2592x1944", "2048x1536"} << QSize(2048, 1536)
+            << 1 << false;
+        QTest::newRow("none offered: at most eight")
+            << QStringList{"160x120", "176x144", "320x240", "352x288", "424x240", "640x360", "640x480", "800x448",
+                           "800x600", "848x480"}
+            << QStringList{"800x600", "848x480", "800x448", "640x480", "640x360", "424x240", "352x288", "320x240"}
+            << QSize(800, 600) << 0 << false;
+        QTest::newRow("nothing usable") << QStringList{"0x0", "junk"} << QStringList{} << QSize() << 0 << false;
     }
     void resolutionPlan()
     {
         QFETCH(QStringList, sizes);
-        QFETCH(bool, seenBefore);
         QFETCH(QStringList, labels);
         QFETCH(QSize, defaultSize);
         QFETCH(int, checked);
-        QFETCH(bool, largeAfter);
-        const ResolutionChoice::Plan plan = ResolutionChoice::plan(sizes.toVector(), seenBefore);
+        QFETCH(bool, large);
+        const ResolutionChoice::Plan plan = ResolutionChoice::plan(sizes.toVector());
         QCOMPARE(plan.labels, labels);
-        QCOMPARE(plan.largeSensor, largeAfter);
+        QCOMPARE(plan.largeSensor, large);
         if (labels.isEmpty())
             return;
         QCOMPARE(plan.defaultSize, defaultSize);
