@@ -3,12 +3,15 @@
 
 #include "app/publicfunction.h"
 #include "gallery/gallerymodel.h"
+#include "gallery/galleryprompts.h"
 #include "gallery/gallerytexts.h"
 #include "gallery/imagemenu.h"
 #include "widgets/fonts.h"
 #include "widgets/panelpainter.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 
 namespace {
 int BORDER = 3;
@@ -49,7 +52,13 @@ void MainToolBar_right::initWidget()
     ui->pCancelSave->setText("取消保存图片");
     ui->label_text_contrast->setText(GalleryTexts::contrastCountText(0));
 
+    // A lesson's photos go to the session folder and leave memory once written; the
+    // store goes after the model (children are deleted in order of creation).
     m_model = new GalleryModel(this);
+    m_store = new PictureStore(PictureStore::defaultSessionsRoot(), this);
+    m_model->setStore(m_store);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        m_model->setDisplayLimit(screen->size());
     m_imageMenu = new ImageMenu(parentWidget(), m_model);
     m_imageMenu->hide();
     // The pop-up is our parent's child and may be destroyed before us.
@@ -94,6 +103,8 @@ void MainToolBar_right::resize()
             .arg(S(4));
     ui->pCancelContrast->setStyleSheet(cancelStyle);
     ui->pCancelSave->setStyleSheet(cancelStyle);
+    // Room for the thumbnail's picture whichever way it is turned.
+    m_model->setThumbnailLimit(QSize(S(280), S(280)));
     setFixedSize(S(277) + 2 * BORDER, S(48) + 2 * BORDER);
     m_imageMenu->resize();
 }
@@ -145,6 +156,42 @@ void MainToolBar_right::setCameraCoverVisable(bool visible)
 }
 
 void MainToolBar_right::setCameraDisplayBindId(int id) { m_cameraDisplayBindId = id; }
+
+void MainToolBar_right::getFullPixmap(int id, QPixmap *pixmap, int *angle) const
+{
+    if (pixmap)
+        *pixmap = QPixmap::fromImage(m_model->fullPicture(id));
+    if (angle)
+        *angle = m_model->angle(id);
+}
+
+void MainToolBar_right::offerRestore(QWidget *dialogParent)
+{
+    const QStringList abandoned = PictureStore::abandonedSessions(m_store->sessionsRoot());
+    if (abandoned.isEmpty())
+        return;
+    const int count = PictureStore::countPictures(abandoned);
+    if (count == 0) {
+        PictureStore::removeSessions(abandoned);
+        return;
+    }
+    switch (GalleryPrompts::askRestore(dialogParent, count)) {
+    case GalleryPrompts::Answer::Yes:
+        m_model->restoreSessions(abandoned);
+        break;
+    case GalleryPrompts::Answer::No:
+        PictureStore::removeSessions(abandoned);
+        break;
+    case GalleryPrompts::Answer::Closed:
+        break; // left as they are: offered again at the next start
+    }
+}
+
+bool MainToolBar_right::confirmQuit(QWidget *dialogParent)
+{
+    const int count = m_model->unexportedCount();
+    return count == 0 || GalleryPrompts::askQuit(dialogParent, count) == GalleryPrompts::Answer::Yes;
+}
 
 bool MainToolBar_right::inSaveMode() const { return !ui->frame_save->isHidden(); }
 

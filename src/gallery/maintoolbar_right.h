@@ -10,6 +10,7 @@ class MainToolBar_right;
 }
 class GalleryModel;
 class ImageMenu;
+class PictureStore;
 
 class MainToolBar_right : public QWidget
 {
@@ -34,6 +35,15 @@ public:
     void setCameraItemChecked(int index, bool checked);
     void setCameraCoverVisable(bool visible);
     void setCameraDisplayBindId(int id);
+    // The picture at full size (comparison panes zoom into it), read from its file.
+    void getFullPixmap(int id, QPixmap *pixmap, int *angle) const;
+
+    // Offers back the photos of a session that did not end normally (asked once at
+    // the start). Sessions without photos are removed silently.
+    void offerRestore(QWidget *dialogParent);
+    // Whether the program may end: asks when some photos were never exported.
+    bool confirmQuit(QWidget *dialogParent);
+    PictureStore *store() const { return m_store; }
 
     int getCameraDisplayBindId() const { return m_cameraDisplayBindId; }
     ImageMenu *imageMenu() const { return m_imageMenu; }
@@ -72,6 +82,7 @@ private:
 
     Ui::MainToolBar_right *ui;
     GalleryModel *m_model = nullptr;
+    PictureStore *m_store = nullptr;
     ImageMenu *m_imageMenu = nullptr;
     int m_idBeforeSave = -1;
     int m_cameraDisplayBindId = -1;

@@ -308,13 +308,16 @@ void MainWidget::show()
     // and shown again the same cameras must still be opened.
     if (m_shownBefore)
         QMetaObject::invokeMethod(this, &MainWidget::onDeviceNumChanged, Qt::QueuedConnection);
+    else // once the window is on screen, to carry the question
+        QMetaObject::invokeMethod(this, [this] { ui->toolbarRight->offerRestore(this); }, Qt::QueuedConnection);
     m_shownBefore = true;
 }
 
 void MainWidget::leaveCameraView()
 {
     if (!e_EmbeddedToWhiteBoard) {
-        QApplication::exit(0);
+        if (ui->toolbarRight->confirmQuit(this))
+            QApplication::exit(0);
         return;
     }
     if (m_devicesWorker->isRunning() || m_devicesThread->isRunning())

@@ -75,9 +75,10 @@ void MainWidget::onDisplayImage(bool bo, int id)
             removeDisplayWidget(id);
             return;
         }
+        // A pane zooms into its picture: it gets the full one, read from its file.
         QPixmap picture;
         int angle = 0;
-        ui->toolbarRight->getPixmap(id, &picture, &angle);
+        ui->toolbarRight->getFullPixmap(id, &picture, &angle);
         for (CustomPushButton_4 *pane : m_displayPanes) {
             if (tagIs(pane, "USE_CAMERA", "false") && tagIs(pane, "IS_NULL", "true")) {
                 pane->setProperty("ID", id);
@@ -168,7 +169,7 @@ void MainWidget::onEnableContrast(int id)
     if (!liveViewUsesCamera()) {
         QPixmap picture;
         int angle = 0;
-        ui->toolbarRight->getPixmap(id, &picture, &angle);
+        ui->toolbarRight->getFullPixmap(id, &picture, &angle);
         addDisplayWidget(id, false, picture, ui->label_display->getRotateAngle());
     } else {
         addDisplayWidget(-1, true, QPixmap(), ui->label_display->getRotateAngle() - e_defaultAngle);

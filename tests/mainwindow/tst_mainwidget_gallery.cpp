@@ -8,11 +8,14 @@
 #include "gallery/gallerymodel.h"
 #include "gallery/imagemenu.h"
 #include "gallery/maintoolbar_right.h"
+#include "gallery/picturestore.h"
 #include "ui_exportfilewidget.h"
 #include "ui_imagemenu.h"
 #include "ui_maintoolbar_right.h"
 
 #include <QImageReader>
+#include <QMessageBox>
+#include <QTimer>
 
 using namespace MainWindowTest;
 
@@ -22,6 +25,45 @@ QPixmap picture(QSize size, QColor colour)
     QPixmap p(size);
     p.fill(colour);
     return p;
+}
+
+// Answers the next question box by clicking the button with the given text, and
+// keeps what it asked and offered.
+struct PromptAnswerer
+{
+    QString asked;
+    QStringList offered;
+    QTimer timer;
+    explicit PromptAnswerer(const QString &answer)
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this, answer] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            timer.stop();
+            asked = box->text();
+            for (QAbstractButton *button : box->buttons())
+                offered << button->text();
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == answer)
+                    button->click();
+        });
+        timer.start();
+    }
+};
+
+// Leaves a session behind as a program killed with two photos would.
+QString abandonSessionWithTwoPhotos()
+{
+    PictureStore store(PictureStore::defaultSessionsRoot(), nullptr, QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+    store.keepOnExit();
+    GalleryModel model;
+    model.setStore(&store);
+    model.add(picture(QSize(400, 300), Qt::red).toImage(), 90);
+    model.add(picture(QSize(410, 300), Qt::blue).toImage(), 0);
+    store.waitForWrites();
+    return store.sessionFolder();
 }
 } // namespace
 
@@ -117,6 +159,65 @@ private slots:
         bar->model()->remove(0);
         QCOMPARE(window.displayPanes().at(0)->property("ID").toInt(), -1);
         QCOMPARE(window.displayPanes().at(1)->property("ID").toInt(), 1);
+    }
+
+    void photosOfAKilledProgramAreOfferedBack_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("pictures");
+        QTest::newRow("restore") << "恢复" << 2;
+        QTest::newRow("give up") << "放弃" << 0;
+    }
+    void photosOfAKilledProgramAreOfferedBack()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, pictures);
+        const QString oldSession = abandonSessionWithTwoPhotos();
+        QVERIFY(QFileInfo::exists(oldSession));
+        PromptAnswerer prompt(answer);
+        MainWidget window(nullptr);
+        window.show();
+        QTRY_COMPARE(prompt.asked, QString("上次有2张照片未保存，是否恢复？"));
+        QCOMPARE(prompt.offered, QStringList({"恢复", "放弃"}));
+        GalleryModel *model = rightToolbar(&window)->model();
+        QTRY_VERIFY(!QFileInfo::exists(oldSession));
+        QCOMPARE(model->count(), pictures);
+        QCOMPARE(rightToolbar(&window)->imageMenu()->getItemSize(), pictures);
+        if (pictures == 2) {
+            QCOMPARE(model->fullPicture(0).size(), QSize(400, 300));
+            QCOMPARE(model->angle(0), 90);
+            QCOMPARE(model->fullPicture(1).size(), QSize(410, 300));
+        }
+    }
+
+    // Quitting asks while photos were never exported; leaving the camera view of
+    // the whiteboard host (which only hides the window) does not.
+    void quittingWithUnsavedPhotosAsks()
+    {
+        MainWidget window(nullptr);
+        window.show();
+        MainToolBar_right *bar = rightToolbar(&window);
+        bar->addItem(picture(QSize(64, 48), Qt::red), 0);
+        auto *menu = child<QObject>(&window, "menuMain");
+        {
+            PromptAnswerer prompt("取消");
+            QVERIFY(QMetaObject::invokeMethod(menu, "exitApplication"));
+            QCOMPARE(prompt.asked, QString("有1张照片尚未保存，确定退出？"));
+            QCOMPARE(prompt.offered, QStringList({"退出", "取消"}));
+        }
+        {
+            e_EmbeddedToWhiteBoard = true;
+            QSignalSpy hidden(&window, &MainWidget::hideWidget);
+            PromptAnswerer prompt("取消");
+            QVERIFY(QMetaObject::invokeMethod(menu, "exitApplication"));
+            QCOMPARE(hidden.count(), 1);
+            QVERIFY(prompt.asked.isEmpty());
+            e_EmbeddedToWhiteBoard = false;
+        }
+        bar->model()->markExported(bar->model()->keyAt(0));
+        PromptAnswerer prompt("取消");
+        QVERIFY(bar->confirmQuit(&window));
+        QVERIFY(prompt.asked.isEmpty());
     }
 };
 
