@@ -38,6 +38,19 @@ int DeployConfig::integer(const QString &key, int defaultValue)
     return ok ? v : defaultValue;
 }
 
+int DeployConfig::timeoutMs(const QString &key, int defaultValue)
+{
+    const int v = integer(key, defaultValue);
+    return v > 0 ? v : defaultValue;
+}
+
+qint64 DeployConfig::byteLimit(const QString &key, qint64 defaultValue)
+{
+    bool ok = false;
+    const qint64 v = value(key).toString().trimmed().toLongLong(&ok);
+    return ok && v > 0 ? v : defaultValue;
+}
+
 QString DeployConfig::path(const QString &key, const QString &defaultValue)
 {
     const QString v = text(key, defaultValue);

@@ -4,6 +4,7 @@
 #include "app/logging.h"
 #include "app/publicfunction.h"
 #include "update/installcommand.h"
+#include "update/updatecheck.h"
 #include "update/signatureverifier.h"
 #include "update/updateprogress.h"
 #include "widgets/fonts.h"
@@ -11,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -19,9 +21,13 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSslSocket>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +63,9 @@ GetUpdateZip::GetUpdateZip(const QString &title, const QString &downloadAddress,
 
 GetUpdateZip::~GetUpdateZip()
 {
+    // An install the administrator is approving or running goes on without us.
+    if (m_privilegedInstall && m_privilegedInstall->state() != QProcess::NotRunning)
+        m_privilegedInstall->setParent(nullptr);
     delete ui;
 }
 
@@ -145,16 +154,81 @@ void GetUpdateZip::onBtnUpdateClicked()
         return;
     m_started = true;
     showDownloading();
-    m_archivePath = InstallCommand::archivePath(programDirectory(), QDateTime::currentDateTime());
     m_complete = false;
+    m_refused = false;
+    m_deadline = QDeadlineTimer(DeployConfig::updateDownloadTimeoutMs());
+    if (!prepareDownload())
+        return failDownload();
     downloadFile();
-    if (m_complete && !m_closed && verifyArchive() && !m_closed && startInstall()) {
-        m_result = 1;
-        return;
+    if (m_complete && !m_closed && verifyArchive() && !m_closed) {
+        // From here the install command owns the archive and removes it; the empty
+        // folder goes with the next attempt.
+        m_downloadFolder->setAutoRemove(false);
+        if (startInstall())
+            return;
     }
-    // Whatever is left of a failed or refused download is of no use to anyone.
-    QFile::remove(m_archivePath);
+    failDownload();
+}
+
+// Whatever is left of a failed or refused download is of no use to anyone.
+void GetUpdateZip::failDownload()
+{
+    discardDownload();
     showFailure();
+}
+
+QString GetUpdateZip::downloadRoot()
+{
+    QString root = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (root.isEmpty())
+        root = QDir::tempPath() + QStringLiteral("/NuvikZovoz-cache");
+    return root;
+}
+
+bool GetUpdateZip::needsAdministrator(const QString &programDirectory)
+{
+    return ::access(QFile::encodeName(programDirectory).constData(), W_OK) != 0;
+}
+
+// A private folder (mode 0700) per attempt. Folders of earlier attempts that were
+// cut short (the program was killed, or the install removed only the archive) are
+// cleared first: only one copy of the program runs per user.
+bool GetUpdateZip::prepareDownload()
+{
+    if (!UpdateCheck::downloadAddressAllowed(m_downloadAddress)) {
+        qCWarning(lcUpdate) << "update refused: the download address is not https" << m_downloadAddress;
+        return false;
+    }
+    const QString root = downloadRoot();
+    QDir rootDir(root);
+    const QStringList stale = rootDir.entryList({QStringLiteral("update-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : stale)
+        QDir(rootDir.filePath(name)).removeRecursively();
+    if (!QDir().mkpath(root))
+        return false;
+    m_downloadFolder = std::make_unique<QTemporaryDir>(rootDir.filePath(QStringLiteral("update-XXXXXX")));
+    if (!m_downloadFolder->isValid()) {
+        qCWarning(lcUpdate) << "update: no download folder in" << root;
+        return false;
+    }
+    m_archivePath = InstallCommand::archivePath(m_downloadFolder->path(), QDateTime::currentDateTime());
+    m_archive.setFileName(m_archivePath);
+    // Unbuffered, so that a full disk shows at the write that failed.
+    if (!m_archive.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        qCWarning(lcUpdate) << "update: cannot write" << m_archivePath << m_archive.errorString();
+        return false;
+    }
+    m_archiveBytes = 0;
+    m_maxArchiveBytes = DeployConfig::updateMaxArchiveBytes();
+    return true;
+}
+
+void GetUpdateZip::discardDownload()
+{
+    m_archive.close();
+    if (m_downloadFolder)
+        m_downloadFolder->remove();
+    m_downloadFolder.reset();
 }
 
 void GetUpdateZip::onBtnCancelClicked()
@@ -181,13 +255,23 @@ void GetUpdateZip::showFailure()
     timer->start(200);
 }
 
-// A server that stops sending must not hold the dialog for ever: a compulsory
-// update shows no button to leave it.
-QNetworkRequest GetUpdateZip::stallLimitedRequest(const QString &address)
+// A server that stops sending, or sends a byte now and then, must not hold the
+// dialog for ever: a compulsory update shows no button to leave it.
+QNetworkRequest GetUpdateZip::limitedRequest(const QString &address) const
 {
     QNetworkRequest request{QUrl(address)};
     request.setTransferTimeout(DeployConfig::updateStallTimeoutMs());
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     return request;
+}
+
+void GetUpdateZip::refuseDownload(const char *reason)
+{
+    if (!m_refused)
+        qCWarning(lcUpdate) << "update download refused:" << reason;
+    m_refused = true;
+    if (m_reply && m_reply->isRunning())
+        m_reply->abort();
 }
 
 void GetUpdateZip::downloadFile()
@@ -196,35 +280,53 @@ void GetUpdateZip::downloadFile()
     auto manager = std::make_unique<QNetworkAccessManager>();
     connect(manager.get(), &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
     connect(this, &GetUpdateZip::windowClosed, &loop, &QEventLoop::quit);
-    m_reply = manager->get(stallLimitedRequest(m_downloadAddress));
+    m_reply = manager->get(limitedRequest(m_downloadAddress));
     qDebug() << "support openssl:" << QSslSocket::supportsSsl();
     connect(m_reply, &QNetworkReply::readyRead, this, &GetUpdateZip::readReplyData,
             Qt::DirectConnection);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &GetUpdateZip::onDownloadProgress,
             Qt::DirectConnection);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (announced > m_maxArchiveBytes)
+            refuseDownload("the announced size is above Update/maxArchiveBytes");
+    });
+    QTimer overall;
+    overall.setSingleShot(true);
+    connect(&overall, &QTimer::timeout, this, [this] { refuseDownload("Update/downloadTimeoutMs passed"); });
+    overall.start(int(qMax<qint64>(0, m_deadline.remainingTime())));
     if (!m_closed)
         loop.exec();
-    // Only a transfer that ended without error counts, whatever the progress said.
-    if (!m_reply->isFinished() || m_reply->error() != QNetworkReply::NoError)
+    if (m_reply->isRunning() && !m_refused)
+        m_reply->abort();
+    // Only a transfer that ended without error and without a refusal counts,
+    // whatever the progress said.
+    if (!m_reply->isFinished() || m_reply->error() != QNetworkReply::NoError || m_refused)
         m_complete = false;
     m_reply->disconnect(this);
     m_reply->abort();
     m_reply = nullptr;
+    m_archive.close();
 }
 
 void GetUpdateZip::readReplyData()
 {
-    if (!m_reply)
+    if (!m_reply || m_refused)
         return;
     const QByteArray data = m_reply->readAll();
-    QFile file(m_archivePath);
-    if (file.open(QIODevice::ReadWrite | QIODevice::Append))
-        file.write(data);
-    file.close();
+    if (m_archiveBytes + data.size() > m_maxArchiveBytes)
+        return refuseDownload("the archive is larger than Update/maxArchiveBytes");
+    if (m_archive.write(data) != data.size()) {
+        qCWarning(lcUpdate) << "update: writing the archive failed:" << m_archive.errorString();
+        return refuseDownload("the archive could not be written");
+    }
+    m_archiveBytes += data.size();
 }
 
 void GetUpdateZip::onDownloadProgress(qlonglong bytesReceived, qlonglong bytesTotal)
 {
+    if (bytesTotal > 0 && bytesReceived > bytesTotal)
+        return refuseDownload("more bytes than announced");
     if (UpdateProgress::isComplete(bytesReceived, bytesTotal))
         m_complete = true;
     ui->label_slider->mSizeChanged(bytesReceived, bytesTotal);
@@ -240,21 +342,32 @@ QByteArray GetUpdateZip::downloadSignature()
     auto manager = std::make_unique<QNetworkAccessManager>();
     connect(manager.get(), &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
     connect(this, &GetUpdateZip::windowClosed, &loop, &QEventLoop::quit);
-    QNetworkReply *reply = manager->get(stallLimitedRequest(m_downloadAddress + QStringLiteral(".sig")));
+    QNetworkReply *reply = manager->get(limitedRequest(m_downloadAddress + QStringLiteral(".sig")));
     QByteArray signature;
     bool tooLarge = false;
+    const auto refuse = [&] {
+        tooLarge = true;
+        loop.quit();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [&] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxSignatureBytes)
+            refuse();
+    });
     connect(reply, &QNetworkReply::readyRead, this, [&] {
         signature += reply->read(kMaxSignatureBytes + 1 - signature.size());
-        if (signature.size() > kMaxSignatureBytes) {
-            tooLarge = true;
-            loop.quit();
-        }
+        if (signature.size() > kMaxSignatureBytes)
+            refuse();
     });
-    if (!m_closed)
+    QTimer overall;
+    overall.setSingleShot(true);
+    connect(&overall, &QTimer::timeout, &loop, &QEventLoop::quit);
+    overall.start(int(qMax<qint64>(0, m_deadline.remainingTime())));
+    if (!m_closed && !m_deadline.hasExpired())
         loop.exec();
-    const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError && !tooLarge;
-    if (ok)
-        signature += reply->readAll();
+    if (!tooLarge && reply->isFinished())
+        signature += reply->read(kMaxSignatureBytes + 1 - signature.size());
+    const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError && !tooLarge
+                    && signature.size() <= kMaxSignatureBytes;
     reply->disconnect(this);
     reply->abort();
     return ok ? signature : QByteArray();
@@ -274,15 +387,60 @@ bool GetUpdateZip::verifyArchive()
 
 bool GetUpdateZip::startInstall()
 {
+    const QString user = InstallCommand::currentUser();
+    if (needsAdministrator(programDirectory()))
+        return startPrivilegedInstall(user);
     qint64 pid = 0;
     const QStringList arguments = InstallCommand::bashArguments(
-        programDirectory(), m_archivePath, DeployConfig::updateLauncher());
+        programDirectory(), m_archivePath, DeployConfig::updateLauncher(), user);
     if (!QProcess::startDetached(QStringLiteral("bash"), arguments, QString(), &pid)) {
         qCWarning(lcUpdate) << "update: the install command could not be started";
         return false;
     }
+    m_result = 1;
     watchInstaller(pid);
     return true;
+}
+
+// The installed helper runs as root after the administrator's prompt. pkexec must
+// stay our child (it refuses an orphaned caller) and its end tells whether the
+// prompt was refused; its output goes nowhere, so that it lives on when the
+// helper stops this process.
+bool GetUpdateZip::startPrivilegedInstall(const QString &user)
+{
+    m_privilegedInstall = new QProcess(this);
+    m_privilegedInstall->setStandardInputFile(QProcess::nullDevice());
+    m_privilegedInstall->setStandardOutputFile(QProcess::nullDevice());
+    m_privilegedInstall->setStandardErrorFile(QProcess::nullDevice());
+    connect(m_privilegedInstall, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            [this](int exitCode, QProcess::ExitStatus status) {
+                onPrivilegedInstallFinished(status == QProcess::NormalExit ? exitCode : -1);
+            });
+    qCInfo(lcUpdate) << "update: the program folder is not writable; asking for the administrator";
+    m_privilegedInstall->start(QStringLiteral("pkexec"),
+                               InstallCommand::privilegedArguments(DeployConfig::updateInstallHelper(),
+                                                                   programDirectory(), m_archivePath,
+                                                                   DeployConfig::updateLauncher(), user));
+    if (!m_privilegedInstall->waitForStarted(10000)) {
+        qCWarning(lcUpdate) << "update: pkexec could not be started";
+        return false;
+    }
+    return true;
+}
+
+// Still running after the helper ended: the install happened without stopping us
+// (then start-up starts the new version), or the administrator said no (126, 127)
+// or the helper failed. There is no second prompt.
+void GetUpdateZip::onPrivilegedInstallFinished(int exitCode)
+{
+    if (exitCode == 0) {
+        m_result = 1;
+        m_loop.quit();
+        return;
+    }
+    qCWarning(lcUpdate) << "update: the administrator's approval was refused or the install failed, code"
+                        << exitCode;
+    failDownload();
 }
 
 // The install command normally ends this process. Should it finish while we still

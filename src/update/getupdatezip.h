@@ -1,14 +1,22 @@
 #pragma once
-// Update dialog: offers the new version, downloads it beside the program with a
-// progress bar, checks the maker's signature and starts the detached install
-// command. Runs its own loop before the main window exists; exec() returns 1 once
-// the install command was started.
+// Update dialog: offers the new version, downloads it into a private folder of the
+// user with a progress bar, checks the maker's signature there and starts the
+// install command: detached when the user may write the program folder, else
+// through pkexec and the desktop's administrator prompt. Runs its own loop before
+// the main window exists; exec() returns 1 once the install was started (or, with
+// the prompt, has run).
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QNetworkRequest>
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QNetworkReply;
+class QProcess;
+class QTemporaryDir;
 class QTimer;
 
 namespace Ui {
@@ -29,11 +37,16 @@ public:
     void installAuto();
     void resizeWidget();
 
-    // The folder the archive goes to and the install replaces; the program's own
-    // directory unless set (tests point it elsewhere).
+    // The folder the install replaces; the program's own directory unless set
+    // (tests point it elsewhere).
     void setProgramDirectory(const QString &directory) { m_programDirectory = directory; }
     QString programDirectory() const;
     QString archivePath() const { return m_archivePath; }
+
+    // Where downloads are kept until installed: a folder of the user's cache.
+    static QString downloadRoot();
+    // True when this user cannot change the program folder himself.
+    static bool needsAdministrator(const QString &programDirectory);
 
     static constexpr int kMaxSignatureBytes = 4096;
 
@@ -54,11 +67,17 @@ private:
     void initWidget();
     void showDownloading();
     void showFailure();
+    void failDownload();
+    bool prepareDownload();
+    void discardDownload();
     void downloadFile();
     QByteArray downloadSignature();
-    static QNetworkRequest stallLimitedRequest(const QString &address);
+    QNetworkRequest limitedRequest(const QString &address) const;
+    void refuseDownload(const char *reason);
     bool verifyArchive();
     bool startInstall();
+    bool startPrivilegedInstall(const QString &user);
+    void onPrivilegedInstallFinished(int exitCode);
     void watchInstaller(qint64 pid);
 
     Ui::GetUpdateZip *ui;
@@ -67,6 +86,13 @@ private:
     int m_result = 0;
     QNetworkReply *m_reply = nullptr;
     QString m_archivePath;
+    std::unique_ptr<QTemporaryDir> m_downloadFolder;
+    QFile m_archive;
+    qint64 m_archiveBytes = 0;
+    qint64 m_maxArchiveBytes = 0;
+    bool m_refused = false;
+    QDeadlineTimer m_deadline;
+    QProcess *m_privilegedInstall = nullptr;
     bool m_complete = false;
     bool m_started = false;
     bool m_closed = false;

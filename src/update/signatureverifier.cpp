@@ -6,8 +6,13 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <cerrno>
 #include <limits>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,15 +26,42 @@ struct MdCtxDeleter
 };
 using PkeyPtr = std::unique_ptr<EVP_PKEY, PkeyDeleter>;
 
+// Only a regular file of a key's size: a named pipe would block the open or the
+// read for ever, a device could be read without end. Opening without blocking and
+// checking the opened file leaves no gap for a swap between check and read.
+QByteArray readKeyFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArray();
+    QByteArray content;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
+        && info.st_size <= SignatureVerifier::kMaxKeyFileBytes) {
+        content.resize(int(info.st_size));
+        qint64 done = 0;
+        while (done < content.size()) {
+            const ssize_t n = ::read(fd, content.data() + done, size_t(content.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        content.truncate(int(done));
+    }
+    ::close(fd);
+    return content;
+}
+
 // Keys of any other type are refused: a release is signed with Ed25519 only.
 PkeyPtr loadEd25519Key(const QString &pemPath)
 {
     if (pemPath.isEmpty())
         return nullptr;
-    QFile file(pemPath);
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray pem = readKeyFile(pemPath);
+    if (pem.isEmpty())
         return nullptr;
-    const QByteArray pem = file.read(64 * 1024);
     BIO *bio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
     if (!bio)
         return nullptr;

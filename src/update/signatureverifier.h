@@ -19,4 +19,6 @@ public:
     static const char *describe(Result result);
 
     static constexpr int kSignatureSize = 64;
+    // A public key file must be a regular file of at most this size.
+    static constexpr qint64 kMaxKeyFileBytes = 64 * 1024;
 };

@@ -2,8 +2,10 @@
 
 #include "app/logging.h"
 
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 
 QString UpdateCheck::versionRequestAddress(const QString &baseUrl)
 {
@@ -49,7 +51,27 @@ bool UpdateCheck::offersNewerVersion(const VersionReply &reply, CheckUpdateData 
                                 << "  currentVersion:" << kCurrentVersionCode;
     if (offered <= kCurrentVersionCode)
         return false;
+    // An offer that cannot be downloaded would only end in a failed download at
+    // every start.
+    if (!downloadAddressAllowed(data.downloadUrl)) {
+        qCWarning(lcUpdate) << "update offer ignored: no usable download address";
+        return false;
+    }
     if (offer)
         *offer = data;
     return true;
+}
+
+bool UpdateCheck::downloadAddressAllowed(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (address.isEmpty() || !url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QString host = url.host().toLower();
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
 }

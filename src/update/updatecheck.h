@@ -15,6 +15,11 @@ public:
     static QString versionRequestAddress(const QString &baseUrl);
     // Reads a reply body; a body that is not a JSON object leaves the state at -1.
     static VersionReply parseReply(const QByteArray &body);
-    // True when the reply offers a version code above ours; fills *offer then.
+    // Where a release may come from: https://, or http:// to this machine (a local
+    // stand-in server). Local files, other schemes and addresses without a host are
+    // refused.
+    static bool downloadAddressAllowed(const QString &address);
+    // True when the reply offers a version code above ours with an address it may
+    // be downloaded from; fills *offer then.
     static bool offersNewerVersion(const VersionReply &reply, CheckUpdateData *offer);
 };

@@ -30,6 +30,13 @@ for f in files/bin/NuvikZovoz files/bin/RunNuvikZovoz files/bin/openXdgOpen.sh f
   [ -e "$app/$f" ] || fail "missing $f"
 done
 [ -x "$app/files/bin/RunNuvikZovoz" ] && [ -x "$app/files/bin/openXdgOpen.sh" ] || fail "not executable"
+# The install helper pkexec runs, and the polkit action that names it.
+[ -x "$app/files/bin/zovoz-install-update" ] || fail "no executable install helper"
+policy="$root/usr/share/polkit-1/actions/$appid.install-update.policy"
+[ -e "$policy" ] || fail "no polkit action"
+grep -q ">/opt/apps/$appid/files/bin/zovoz-install-update</annotate>" "$policy" || fail "polkit action names another helper"
+if command -v xmllint >/dev/null; then xmllint --noout "$policy" || fail "polkit action is not well-formed"; fi
+grep -q "pkexec" <<<"$depends" || fail "Depends lacks pkexec: $depends"
 [ -e "$root/usr/share/applications/$appid.desktop" ] || fail "no desktop entry for plain Debian desktops"
 python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert d["appid"]=="com.nuvik.zovoz" and d["version"]=="1.0.6.0"' "$app/info" \
   || fail "info file"

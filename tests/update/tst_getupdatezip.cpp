@@ -1,19 +1,27 @@
 // The update dialog against the stand-in server: offer, cancel, progress, failed
-// and refused downloads, and a verified install run for real in a scratch folder.
+// and refused downloads, and a verified install run for real in a scratch folder
+// or handed to a stand-in pkexec for a folder the user cannot write.
+#include "../ocr/smallfilesystem.h"
 #include "releasekit.h"
 #include "standinserver.h"
 #include "update/c_slider.h"
 #include "update/getupdatezip.h"
+#include "update/installcommand.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +43,41 @@ int execWhen(GetUpdateZip &dialog, const std::function<bool()> &ready,
     return dialog.exec();
 }
 
+// A program folder this user cannot write: a read-only mount for root (who may
+// write anything else), the folder's mode for anyone else.
+class ReadOnlyFolder
+{
+public:
+    ReadOnlyFolder()
+    {
+        m_path = m_dir.filePath(QStringLiteral("program dir"));
+        QDir().mkpath(m_path);
+        if (::geteuid() != 0) {
+            m_ready = ::chmod(QFile::encodeName(m_path).constData(), 0555) == 0;
+            return;
+        }
+        m_mounted = QProcess::execute(QStringLiteral("mount"),
+                                      {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                       QStringLiteral("ro,size=64k"), QStringLiteral("zovoz-test"), m_path})
+                    == 0;
+        m_ready = m_mounted;
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_path});
+        ::chmod(QFile::encodeName(m_path).constData(), 0755);
+    }
+    bool isReady() const { return m_ready; }
+    QString path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    bool m_mounted = false;
+    bool m_ready = false;
+};
+
 } // namespace
 
 class TestGetUpdateZip : public QObject
@@ -51,7 +94,11 @@ private slots:
     void cutOffDownloadFails();
     void refusedArchives_data();
     void refusedArchives();
+    void boundedDownloads_data();
+    void boundedDownloads();
     void compulsoryUpdateInstalls();
+    void readOnlyProgramFolderAsksTheAdministrator_data();
+    void readOnlyProgramFolderAsksTheAdministrator();
 
 private:
     template<typename T> T *child(GetUpdateZip &dialog, const char *name)
@@ -61,6 +108,8 @@ private:
     void writeDeployConfig(bool withKey);
     QStringList leftovers() const;
     void makeRelease(const QString &damage);
+    // Runs the dialog until "下载失败" shows, clicks "确定"; returns the tip text.
+    QString failureShown(GetUpdateZip &dialog, int *result);
 
     QTemporaryDir m_root;
     QString m_program;
@@ -81,10 +130,17 @@ void TestGetUpdateZip::initTestCase()
                                   "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/killall.log\"\n"));
     QVERIFY(ReleaseKit::writeFile(stubs + "/RunNuvikZovoz",
                                   "#!/bin/sh\necho ran >> \"$(dirname \"$0\")/launcher.log\"\n"));
-    for (const char *stub : {"/killall", "/RunNuvikZovoz"})
+    // The administrator's prompt: records what it was asked to run and whether the
+    // archive was there, then answers with the code in pkexec.answer (0: approved).
+    QVERIFY(ReleaseKit::writeFile(stubs + "/pkexec",
+                                  "#!/bin/sh\nd=$(dirname \"$0\")\nprintf '%s\\n' \"$@\" >> \"$d/pkexec.log\"\n"
+                                  "[ -s \"$3\" ] && echo archive present >> \"$d/pkexec.log\"\n"
+                                  "exit $(cat \"$d/pkexec.answer\" 2>/dev/null || echo 0)\n"));
+    for (const char *stub : {"/killall", "/RunNuvikZovoz", "/pkexec"})
         QVERIFY(QFile::setPermissions(stubs + stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     qputenv("PATH", stubs.toUtf8() + ":" + qgetenv("PATH"));
     qputenv("ZOVOZ_DEPLOY_CONFIG", m_root.filePath(QStringLiteral("deploy.ini")).toUtf8());
+    qputenv("XDG_CACHE_HOME", m_root.filePath(QStringLiteral("cache")).toUtf8());
 }
 
 void TestGetUpdateZip::init()
@@ -105,6 +161,8 @@ void TestGetUpdateZip::cleanup()
     QDir(m_release).removeRecursively();
     QFile::remove(m_root.filePath(QStringLiteral("stubs/killall.log")));
     QFile::remove(m_root.filePath(QStringLiteral("stubs/launcher.log")));
+    QFile::remove(m_root.filePath(QStringLiteral("stubs/pkexec.log")));
+    QFile::remove(m_root.filePath(QStringLiteral("stubs/pkexec.answer")));
 }
 
 void TestGetUpdateZip::writeDeployConfig(bool withKey)
@@ -116,18 +174,37 @@ void TestGetUpdateZip::writeDeployConfig(bool withKey)
         ini.setValue(QStringLiteral("Update/publicKey"), QStringLiteral("release.pem"));
 }
 
+// Archives or unpacked files left in the program folder or the download folder.
 QStringList TestGetUpdateZip::leftovers() const
 {
-    return QDir(m_program).entryList({QStringLiteral("update_*"), QStringLiteral("temp")},
-                                      QDir::AllEntries | QDir::NoDotAndDotDot);
+    QStringList found = QDir(m_program).entryList({QStringLiteral("update_*"), QStringLiteral("temp")},
+                                                  QDir::AllEntries | QDir::NoDotAndDotDot);
+    QDirIterator cache(GetUpdateZip::downloadRoot(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (cache.hasNext())
+        found << cache.next();
+    return found;
+}
+
+QString TestGetUpdateZip::failureShown(GetUpdateZip &dialog, int *result)
+{
+    auto *tip = child<QLabel>(dialog, "label_finishTip");
+    auto *ok = child<QPushButton>(dialog, "pushButton_restart");
+    QString tipText;
+    *result = execWhen(dialog, [&] { return ok->isVisible(); }, [&] {
+        tipText = tip->isVisible() && ok->text() == QStringLiteral("确定") ? tip->text() : QString();
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    return tipText;
 }
 
 // A release of 200 kB (so that progress comes in pieces) and its signature.
 void TestGetUpdateZip::makeRelease(const QString &damage)
 {
+    // Noise, so that the archive stays about as large (for the full-disk case).
     QByteArray payload(200 * 1024, '\0');
+    QRandomGenerator noise(16);
     for (int i = 0; i < payload.size(); ++i)
-        payload[i] = char((i * 7919) % 251);
+        payload[i] = char(noise.bounded(256));
     const QString archive = m_release + "/update.tar.gz";
     QVERIFY(ReleaseKit::makeArchive(archive, {{QStringLiteral("NuvikZovoz"), "new program"},
                                               {QStringLiteral("data.bin"), payload}}));
@@ -279,6 +356,60 @@ void TestGetUpdateZip::refusedArchives()
     QVERIFY(!QFile::exists(m_root.filePath(QStringLiteral("stubs/launcher.log"))));
 }
 
+// What a server sends is bounded: in size, in time, and it must come over the
+// network; a disk that fills up ends the download at once.
+void TestGetUpdateZip::boundedDownloads_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("settingKey");
+    QTest::addColumn<int>("settingValue");
+    QTest::newRow("endless reply") << "endless" << "Update/maxArchiveBytes" << 1024 * 1024;
+    // The stall limit stays out of the way: only the announced size may end it.
+    QTest::newRow("announced size over the limit") << "huge" << "Update/stallTimeoutMs" << 60000;
+    QTest::newRow("one byte now and then") << "drip" << "Update/downloadTimeoutMs" << 1500;
+    QTest::newRow("local file address") << "file" << "" << 0;
+    QTest::newRow("full disk") << "full disk" << "" << 0;
+}
+
+void TestGetUpdateZip::boundedDownloads()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, settingKey);
+    QFETCH(int, settingValue);
+    std::unique_ptr<SmallFileSystem> disk;
+    if (mode == "full disk") {
+        disk = std::make_unique<SmallFileSystem>(64);
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->whyNot()));
+        qputenv("XDG_CACHE_HOME", disk->path().toUtf8());
+    }
+    if (!settingKey.isEmpty())
+        QSettings(m_root.filePath(QStringLiteral("deploy.ini")), QSettings::IniFormat).setValue(settingKey, settingValue);
+    makeRelease(QString());
+    const QString archive = m_release + "/update.tar.gz";
+    StandInServer server;
+    const QString serverMode = mode == "file" || mode == "full disk" ? QStringLiteral("normal") : mode;
+    QVERIFY(server.start({"--archive", archive, "--signature", archive + ".sig", "--download-mode", serverMode,
+                          "--chunk-delay", "0.2"}));
+    // The file beside the address is a correctly signed release: only the address is wrong.
+    const QString address = mode == "file" ? QUrl::fromLocalFile(archive).toString()
+                                           : server.baseUrl() + "/files/update.tar.gz";
+    GetUpdateZip dialog(QStringLiteral("新版本升级"), address, nullptr);
+    dialog.setProgramDirectory(m_program);
+    dialog.show();
+    QTimer::singleShot(0, &dialog, [&] { QTest::mouseClick(child<QPushButton>(dialog, "pushButton_update"), Qt::LeftButton); });
+    int result = -1;
+    const QString tip = failureShown(dialog, &result);
+    const QStringList left = leftovers();
+    qputenv("XDG_CACHE_HOME", m_root.filePath(QStringLiteral("cache")).toUtf8());
+    QCOMPARE(result, 0);
+    QCOMPARE(tip, QStringLiteral("下载失败"));
+    QCOMPARE(left, QStringList());
+    QCOMPARE(server.requestCount("/files/update.tar.gz.sig"), 0);
+    QCOMPARE(ReleaseKit::readFile(m_program + "/NuvikZovoz"), QByteArray("old program"));
+    QVERIFY(!QFile::exists(m_root.filePath(QStringLiteral("stubs/launcher.log"))));
+}
+
 void TestGetUpdateZip::compulsoryUpdateInstalls()
 {
     makeRelease(QString());
@@ -306,9 +437,66 @@ void TestGetUpdateZip::compulsoryUpdateInstalls()
     QCOMPARE(ReleaseKit::readFile(m_program + "/NuvikZovoz"), QByteArray("new program"));
     QVERIFY(QFile::exists(m_program + "/data.bin"));
     QCOMPARE(leftovers(), QStringList());
+    // Only this user's copies are stopped.
     QCOMPARE(ReleaseKit::readFile(m_root.filePath(QStringLiteral("stubs/killall.log"))),
-             QByteArray("-9 NuvikZovoz\n"));
+             "-9 -u " + InstallCommand::currentUser().toUtf8() + " NuvikZovoz\n");
     QCOMPARE(ReleaseKit::readFile(m_root.filePath(QStringLiteral("stubs/launcher.log"))), QByteArray("ran\n"));
+    QVERIFY(!QFile::exists(m_root.filePath(QStringLiteral("stubs/pkexec.log"))));
+}
+
+// An installed program lives in a folder the user cannot write: the verified
+// archive, downloaded into the user's cache, is handed to the installed helper
+// through pkexec, once; a refusal ends as a failed download.
+void TestGetUpdateZip::readOnlyProgramFolderAsksTheAdministrator_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("administrator approves") << 0;
+    QTest::newRow("administrator refuses") << 126;
+}
+
+void TestGetUpdateZip::readOnlyProgramFolderAsksTheAdministrator()
+{
+    QFETCH(int, answer);
+    ReadOnlyFolder folder;
+    if (!folder.isReady())
+        QSKIP("no read-only folder can be made here (needs a tmpfs mount as root)");
+    QVERIFY(GetUpdateZip::needsAdministrator(folder.path()));
+    QVERIFY(!GetUpdateZip::needsAdministrator(m_program));
+    QVERIFY(ReleaseKit::writeFile(m_root.filePath(QStringLiteral("stubs/pkexec.answer")), QByteArray::number(answer)));
+    QSettings(m_root.filePath(QStringLiteral("deploy.ini")), QSettings::IniFormat)
+        .setValue(QStringLiteral("Update/installHelper"), QStringLiteral("/opt/x/zovoz-install-update"));
+    makeRelease(QString());
+    StandInServer server;
+    QVERIFY(server.start({"--archive", m_release + "/update.tar.gz", "--signature",
+                          m_release + "/update.tar.gz.sig"}));
+    GetUpdateZip dialog(QStringLiteral("新版本升级"), server.baseUrl() + "/files/update.tar.gz", nullptr);
+    dialog.setProgramDirectory(folder.path());
+    dialog.show();
+    dialog.installAuto();
+    int result = -1;
+    QString tip;
+    if (answer == 0) {
+        QTimer::singleShot(30000, &dialog, [&dialog] { dialog.close(); });
+        result = dialog.exec();
+    } else {
+        tip = failureShown(dialog, &result);
+    }
+    QCOMPARE(result, answer == 0 ? 1 : 0);
+    QCOMPARE(tip, answer == 0 ? QString() : QStringLiteral("下载失败"));
+
+    const QStringList asked = QString::fromUtf8(ReleaseKit::readFile(m_root.filePath(QStringLiteral("stubs/pkexec.log"))))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(asked.size(), 6); // one prompt: helper, four arguments, the archive check
+    QCOMPARE(asked.at(0), QStringLiteral("/opt/x/zovoz-install-update"));
+    QCOMPARE(asked.at(1), folder.path());
+    QVERIFY2(asked.at(2).startsWith(GetUpdateZip::downloadRoot() + "/update-"), qPrintable(asked.at(2)));
+    QVERIFY(asked.at(2).endsWith(QStringLiteral(".tar.gz")));
+    QCOMPARE(asked.at(3), m_root.filePath(QStringLiteral("stubs/RunNuvikZovoz")));
+    QCOMPARE(asked.at(4), InstallCommand::currentUser());
+    QCOMPARE(asked.at(5), QStringLiteral("archive present"));
+    if (answer != 0)
+        QCOMPARE(leftovers(), QStringList());
+    QCOMPARE(server.requestCount("/files/update.tar.gz"), 2);
 }
 
 QTEST_MAIN(TestGetUpdateZip)

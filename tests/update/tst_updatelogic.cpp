@@ -1,5 +1,6 @@
 // The widget-free parts of the self-update: reading the server's reply, the
 // progress arithmetic, the signature check and the install command (run for real).
+#include "app/deployconfig.h"
 #include "releasekit.h"
 #include "update/installcommand.h"
 #include "update/signatureverifier.h"
@@ -7,11 +8,18 @@
 #include "update/updateprogress.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 class TestUpdateLogic : public QObject
 {
@@ -20,6 +28,10 @@ private slots:
     void versionRequestAddress();
     void replyDecision_data();
     void replyDecision();
+    void downloadAddresses_data();
+    void downloadAddresses();
+    void limitSettings_data();
+    void limitSettings();
     void progress();
     void progressWithUnknownTotal();
     void signature_data();
@@ -27,6 +39,7 @@ private slots:
     void signReleaseScriptIsUnderstood();
     void archivePath();
     void scriptKeepsItsEightStepsInOrder();
+    void packagedHelperHoldsTheSameSteps();
     void installRunsForReal_data();
     void installRunsForReal();
 };
@@ -61,6 +74,8 @@ void TestUpdateLogic::replyDecision_data()
     QTest::newRow("version not a number") << offer(R"("1")", R"("1.0.7")", "0") << 1 << false << false;
     QTest::newRow("empty data") << QByteArray(R"({"state":"1","data":{}})") << 1 << false << false;
     QTest::newRow("missing data") << QByteArray(R"({"state":"1"})") << 1 << false << false;
+    QTest::newRow("no download address")
+        << QByteArray(R"({"state":"1","data":{"versionCode":"100007","isConstraint":1}})") << 1 << false << false;
     QTest::newRow("not JSON") << QByteArray("<html>502</html>") << -1 << false << false;
     QTest::newRow("empty body") << QByteArray() << -1 << false << false;
 }
@@ -81,6 +96,77 @@ void TestUpdateLogic::replyDecision()
         QCOMPARE(offer.versionCode, QStringLiteral("100007"));
         QCOMPARE(offer.isConstraint, compulsory);
     }
+}
+
+void TestUpdateLogic::downloadAddresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("https") << "https://d.example/u.tar.gz" << true;
+    QTest::newRow("http to loopback") << "http://127.0.0.1:8080/u.tar.gz" << true;
+    QTest::newRow("http to localhost") << "http://localhost/u.tar.gz" << true;
+    QTest::newRow("http to IPv6 loopback") << "http://[::1]:8080/u.tar.gz" << true;
+    QTest::newRow("http elsewhere") << "http://d.example/u.tar.gz" << false;
+    QTest::newRow("local file") << "file:///etc/passwd" << false;
+    QTest::newRow("ftp") << "ftp://127.0.0.1/u.tar.gz" << false;
+    QTest::newRow("no host") << "https:///u.tar.gz" << false;
+    QTest::newRow("relative") << "u.tar.gz" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestUpdateLogic::downloadAddresses()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, allowed);
+    QCOMPARE(UpdateCheck::downloadAddressAllowed(address), allowed);
+    // An offer with such an address is offered only when it can be downloaded.
+    const QByteArray body = R"({"state":"1","data":{"versionCode":"100007","downloadUrl":)"
+                            + QJsonDocument(QJsonArray{address}).toJson(QJsonDocument::Compact).mid(1).chopped(1)
+                            + "}}";
+    QCOMPARE(UpdateCheck::offersNewerVersion(UpdateCheck::parseReply(body), nullptr), allowed);
+}
+
+// A limit of zero or less, or one that is no number, would let a request wait for
+// ever; it gives the default instead.
+void TestUpdateLogic::limitSettings_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("stall 0") << "Update/stallTimeoutMs" << "0" << qint64(30000);
+    QTest::newRow("stall kept") << "Update/stallTimeoutMs" << "1500" << qint64(1500);
+    QTest::newRow("download default") << "Update/downloadTimeoutMs" << "" << qint64(600000);
+    QTest::newRow("download -1") << "Update/downloadTimeoutMs" << "-1" << qint64(600000);
+    QTest::newRow("download kept") << "Update/downloadTimeoutMs" << "2500" << qint64(2500);
+    QTest::newRow("token 0") << "Ocr/tokenTimeoutMs" << "0" << qint64(15000);
+    QTest::newRow("token -1") << "Ocr/tokenTimeoutMs" << "-1" << qint64(15000);
+    QTest::newRow("request unparsable") << "Ocr/requestTimeoutMs" << "ten seconds" << qint64(30000);
+    QTest::newRow("request -1") << "Ocr/requestTimeoutMs" << "-1" << qint64(30000);
+    QTest::newRow("archive default") << "Update/maxArchiveBytes" << "" << qint64(512) * 1024 * 1024;
+    QTest::newRow("archive 0") << "Update/maxArchiveBytes" << "0" << qint64(512) * 1024 * 1024;
+    QTest::newRow("archive kept") << "Update/maxArchiveBytes" << "3000000000" << qint64(3000000000);
+}
+
+void TestUpdateLogic::limitSettings()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(qint64, expected);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("deploy.ini"));
+    if (!value.isEmpty())
+        QSettings(ini, QSettings::IniFormat).setValue(key, value);
+    qputenv("ZOVOZ_DEPLOY_CONFIG", ini.toLocal8Bit());
+    const QMap<QString, std::function<qint64()>> readers{
+        {"Update/stallTimeoutMs", [] { return qint64(DeployConfig::updateStallTimeoutMs()); }},
+        {"Update/downloadTimeoutMs", [] { return qint64(DeployConfig::updateDownloadTimeoutMs()); }},
+        {"Update/maxArchiveBytes", [] { return DeployConfig::updateMaxArchiveBytes(); }},
+        {"Ocr/tokenTimeoutMs", [] { return qint64(DeployConfig::ocrTokenTimeoutMs()); }},
+        {"Ocr/requestTimeoutMs", [] { return qint64(DeployConfig::ocrRequestTimeoutMs()); }},
+    };
+    const qint64 read = readers.value(key)();
+    qunsetenv("ZOVOZ_DEPLOY_CONFIG");
+    QCOMPARE(read, expected);
 }
 
 void TestUpdateLogic::progress()
@@ -125,6 +211,10 @@ void TestUpdateLogic::signature_data()
     QTest::newRow("key file missing") << "missing key" << int(SignatureVerifier::Result::BadKey);
     QTest::newRow("key file not a key") << "garbage key" << int(SignatureVerifier::Result::BadKey);
     QTest::newRow("archive missing") << "no archive" << int(SignatureVerifier::Result::Unreadable);
+    QTest::newRow("key is a named pipe") << "fifo key" << int(SignatureVerifier::Result::BadKey);
+    QTest::newRow("key is a device") << "device key" << int(SignatureVerifier::Result::BadKey);
+    QTest::newRow("key is a folder") << "folder key" << int(SignatureVerifier::Result::BadKey);
+    QTest::newRow("key file over 64 KiB") << "large key" << int(SignatureVerifier::Result::BadKey);
 }
 
 void TestUpdateLogic::signature()
@@ -161,10 +251,20 @@ void TestUpdateLogic::signature()
         QVERIFY(ReleaseKit::writeFile(keyPath, "-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n"));
     } else if (damage == "no archive") {
         QVERIFY(QFile::remove(archive));
+    } else if (damage == "fifo key") {
+        usedKey = dir.filePath(QStringLiteral("key.fifo"));
+        QVERIFY(::mkfifo(QFile::encodeName(usedKey).constData(), 0600) == 0);
+    } else if (damage == "device key") {
+        usedKey = QStringLiteral("/dev/zero");
+    } else if (damage == "folder key") {
+        usedKey = dir.path();
+    } else if (damage == "large key") {
+        // A valid key followed by comment lines: the size alone decides.
+        QVERIFY(ReleaseKit::writeFile(keyPath, ReleaseKit::readFile(keyPath) + QByteArray(64 * 1024, '\n')));
     }
     QCOMPARE(int(SignatureVerifier::verifyFile(archive, signature, usedKey)), expected);
     QCOMPARE(SignatureVerifier::hasUsableKey(usedKey),
-             damage != "no key" && damage != "missing key" && damage != "garbage key");
+             expected != int(SignatureVerifier::Result::NoKey) && expected != int(SignatureVerifier::Result::BadKey));
 }
 
 // A maker signs releases with the shipped script; the program must accept them.
@@ -208,17 +308,37 @@ void TestUpdateLogic::scriptKeepsItsEightStepsInOrder()
     QStringList commands;
     for (const QString &step : steps)
         commands << step.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(';'));
-    QCOMPARE(commands, (QStringList{"mkdir", "tar", "killall", "rsync", "rm", "rm", "sync", "\"$3\""}));
+    QCOMPARE(commands, (QStringList{"mkdir", "tar", "killall", "rsync", "rm", "rm", "sync", "if"}));
     QCOMPARE(steps[0] + steps[1], QStringLiteral(R"(mkdir "$1/temp";tar -zxvmf "$2" -C "$1/temp";)"));
-    QCOMPARE(steps[2], QStringLiteral("killall -9 NuvikZovoz;"));
+    // Only the user's own copies stop; other users of the machine keep theirs.
+    QCOMPARE(steps[2], QStringLiteral(R"(killall -9 -u "$4" NuvikZovoz;)"));
 
     // The paths travel as arguments; the script text never contains them.
     const QString dir = QStringLiteral("/opt/x");
-    const QString archive = QStringLiteral("/opt/x/update_20260307090503.tar.gz");
+    const QString archive = QStringLiteral("/home/t/.cache/NuvikZovoz/update-a1b2c3/update_20260307090503.tar.gz");
     const QString launcher = QStringLiteral("/opt/apps/com.nuvik.zovoz/files/bin/RunNuvikZovoz");
-    QCOMPARE(InstallCommand::bashArguments(dir, archive, launcher),
-             (QStringList{"-c", InstallCommand::script(), "bash", dir, archive, launcher}));
+    QCOMPARE(InstallCommand::bashArguments(dir, archive, launcher, "teacher"),
+             (QStringList{"-c", InstallCommand::script(), "bash", dir, archive, launcher, "teacher"}));
+    QCOMPARE(InstallCommand::privilegedArguments("/opt/x/zovoz-install-update", dir, archive, launcher, "teacher"),
+             (QStringList{"/opt/x/zovoz-install-update", dir, archive, launcher, "teacher"}));
     QVERIFY(!InstallCommand::script().contains(QStringLiteral("/opt")));
+}
+
+// The helper pkexec runs is the same install command, and the package's polkit
+// action names the place the package puts it.
+void TestUpdateLogic::packagedHelperHoldsTheSameSteps()
+{
+    QStringList lines = QString::fromUtf8(ReleaseKit::readFile(ZOVOZ_SOURCE_DIR "/packaging/zovoz-install-update"))
+                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString &l) { return l.startsWith('#'); }),
+                lines.end());
+    QCOMPARE(lines, InstallCommand::scriptSteps());
+    const QByteArray policy = ReleaseKit::readFile(ZOVOZ_SOURCE_DIR "/packaging/com.nuvik.zovoz.install-update.policy");
+    QVERIFY(policy.contains("<action id=\"com.nuvik.zovoz.install-update\">"));
+    QVERIFY(policy.contains("<annotate key=\"org.freedesktop.policykit.exec.path\">"
+                            "/opt/apps/com.nuvik.zovoz/files/bin/zovoz-install-update</annotate>"));
+    QVERIFY(policy.contains("<allow_active>auth_admin</allow_active>"));
+    QCOMPARE(DeployConfig::updateInstallHelper(), QStringLiteral("/opt/apps/com.nuvik.zovoz/files/bin/zovoz-install-update"));
 }
 
 void TestUpdateLogic::installRunsForReal_data()
@@ -251,7 +371,9 @@ void TestUpdateLogic::installRunsForReal()
     for (const QString &stub : {stubs + "/killall", launcher})
         QVERIFY(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-    const QString archive = InstallCommand::archivePath(program, QDateTime::currentDateTime());
+    const QString downloads = root.filePath(QStringLiteral("cache/update-x1"));
+    QVERIFY(QDir().mkpath(downloads));
+    const QString archive = InstallCommand::archivePath(downloads, QDateTime::currentDateTime());
     QVERIFY(ReleaseKit::makeArchive(archive, {{QStringLiteral("NuvikZovoz"), "new program"},
                                               {QStringLiteral("lib/libextra.so"), "library"}}));
 
@@ -260,7 +382,8 @@ void TestUpdateLogic::installRunsForReal()
     env.insert(QStringLiteral("PATH"), stubs + ":" + env.value(QStringLiteral("PATH")));
     bash.setProcessEnvironment(env);
     bash.setWorkingDirectory(root.path());
-    bash.start(QStringLiteral("bash"), InstallCommand::bashArguments(program, archive, launcher));
+    bash.start(QStringLiteral("bash"), InstallCommand::bashArguments(program, archive, launcher,
+                                                                     InstallCommand::currentUser()));
     QVERIFY(bash.waitForFinished(30000));
 
     QCOMPARE(ReleaseKit::readFile(program + "/NuvikZovoz"), QByteArray("new program"));
@@ -268,10 +391,10 @@ void TestUpdateLogic::installRunsForReal()
     QCOMPARE(ReleaseKit::readFile(program + "/settings.ini"), QByteArray("kept"));
     QVERIFY(!QFileInfo::exists(program + "/temp"));
     QVERIFY(!QFileInfo::exists(archive));
-    QCOMPARE(ReleaseKit::readFile(killallLog), QByteArray("-9 NuvikZovoz\n"));
+    QCOMPARE(ReleaseKit::readFile(killallLog), "-9 -u " + InstallCommand::currentUser().toUtf8() + " NuvikZovoz\n");
     QCOMPARE(ReleaseKit::readFile(launcherLog), QByteArray("ran\n"));
     QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("PWNED"))));
-    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 4);
+    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 5);
 }
 
 QTEST_GUILESS_MAIN(TestUpdateLogic)

@@ -3,6 +3,7 @@
 // starting its successor, and the successor starts normally.
 #include "releasekit.h"
 #include "standinserver.h"
+#include "update/installcommand.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -107,6 +108,7 @@ void TestUpdateStartup::compulsoryUpdateRestartsTheProgram()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PATH"), stubs + ":" + env.value(QStringLiteral("PATH")));
     env.insert(QStringLiteral("ZOVOZ_DEPLOY_CONFIG"), root.filePath(QStringLiteral("deploy.ini")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
     env.insert(QString::fromLatin1(m_marker.split('=').at(0)), QString::fromLatin1(m_marker.split('=').at(1)));
     QProcess first;
     first.setProcessEnvironment(env);
@@ -118,10 +120,13 @@ void TestUpdateStartup::compulsoryUpdateRestartsTheProgram()
     QCOMPARE(first.exitCode(), 0);
 
     QCOMPARE(ReleaseKit::readFile(stubs + "/launcher.log"), QByteArray("ran\n"));
-    QCOMPARE(ReleaseKit::readFile(stubs + "/killall.log"), QByteArray("-9 NuvikZovoz\n"));
+    QCOMPARE(ReleaseKit::readFile(stubs + "/killall.log"), "-9 -u " + InstallCommand::currentUser().toUtf8() + " NuvikZovoz\n");
     QCOMPARE(ReleaseKit::readFile(program + "/release.txt"), QByteArray("1.0.7.0"));
     QCOMPARE(QDir(program).entryList({QStringLiteral("update_*"), QStringLiteral("temp")},
                                      QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // The archive went through a private folder of the user's cache and is gone.
+    QDirIterator cache(root.filePath(QStringLiteral("cache")), QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY2(!cache.hasNext(), qPrintable(cache.hasNext() ? cache.next() : QString()));
 
     // The successor passes the single-instance guard, asks again (nothing newer now)
     // and carries on into the main window.

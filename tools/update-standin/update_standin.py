@@ -14,6 +14,11 @@ Ways to misbehave, for the tests:
   --download-mode slow    send the archive in 20 pieces, --chunk-delay apart
   --download-mode cutoff  announce the full length, send half, hang up
   --download-mode silent  accept the archive request and never answer
+  --download-mode drip    announce the full length, then send one byte every
+                          --chunk-delay seconds
+  --download-mode endless send data without a length and without end (64 MiB at
+                          most, then hold the connection)
+  --download-mode huge    announce 2 GiB, send 64 KiB, then hold the connection
   --offer-count N         after N version replies answer --later-reply instead
   --log FILE              append "GET <path>" for each request
 """
@@ -38,7 +43,7 @@ def parse_args():
     p.add_argument("--archive")
     p.add_argument("--signature")
     p.add_argument("--version-mode", choices=["normal", "silent"], default="normal")
-    p.add_argument("--download-mode", choices=["normal", "slow", "cutoff", "silent"], default="normal")
+    p.add_argument("--download-mode", choices=["normal", "slow", "cutoff", "silent", "drip", "endless", "huge"], default="normal")
     p.add_argument("--chunk-delay", type=float, default=0.1)
     p.add_argument("--log")
     return p.parse_args()
@@ -87,6 +92,40 @@ def make_handler(state):
             self.end_headers()
             self.wfile.write(body)
 
+        def endless(self):
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            piece = bytes(range(256)) * 256
+            for _ in range(1024):
+                if state.stop.is_set():
+                    return
+                self.wfile.write(b"%x\r\n" % len(piece) + piece + b"\r\n")
+                self.wfile.flush()
+            self.hold()
+
+        def huge(self):
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(2 * 1024 ** 3))
+            self.end_headers()
+            self.wfile.write(bytes(64 * 1024))
+            self.wfile.flush()
+            self.hold()
+
+        def drip(self, body):
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            for i in range(len(body)):
+                if state.stop.is_set():
+                    return
+                self.wfile.write(body[i:i + 1])
+                self.wfile.flush()
+                time.sleep(state.args.chunk_delay)
+
         def not_found(self):
             self.send_response(404)
             self.send_header("Content-Length", "0")
@@ -119,6 +158,16 @@ def make_handler(state):
                 return self.hold()
             if mode == "normal":
                 return self.send_body(body)
+            try:
+                if mode == "endless":
+                    return self.endless()
+                if mode == "huge":
+                    return self.huge()
+                if mode == "drip":
+                    return self.drip(body)
+            except (BrokenPipeError, ConnectionResetError):
+                self.close_connection = True
+                return
             self.send_response(200)
             self.send_header("Content-Type", "application/octet-stream")
             self.send_header("Content-Length", str(len(body)))
