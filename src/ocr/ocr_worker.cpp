@@ -154,8 +154,20 @@ std::string OCR_Worker::getAccessToken()
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
     limit.start(m_config.tokenTimeoutMs);
+    bool tooLarge = false;
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                     [&tooLarge, &reply](qint64 received, qint64 total) {
+                         if (received > kMaxReplyBytes || total > kMaxReplyBytes) {
+                             tooLarge = true;
+                             reply->abort();
+                         }
+                     });
     if (!reply->isFinished())
         loop.exec();
+    if (tooLarge) {
+        qCWarning(lcOcr) << "the token reply was refused: larger than" << kMaxReplyBytes << "bytes";
+        return std::string();
+    }
     if (reply->error() == QNetworkReply::OperationCanceledError) {
         qCWarning(lcOcr) << "the token request ran out of time";
         return std::string();
@@ -163,10 +175,15 @@ std::string OCR_Worker::getAccessToken()
     return OcrReply::accessToken(reply->readAll()).toStdString();
 }
 
+// A reply past the limit is refused: returning less than was offered makes libcurl
+// end the transfer with a write error.
 size_t OCR_Worker::callback(void *data, size_t size, size_t count, void *user)
 {
     const size_t bytes = size * count;
-    static_cast<std::string *>(user)->append(static_cast<const char *>(data), bytes);
+    auto *body = static_cast<std::string *>(user);
+    if (body->size() + bytes > size_t(kMaxReplyBytes))
+        return 0;
+    body->append(static_cast<const char *>(data), bytes);
     return bytes;
 }
 
@@ -199,12 +216,15 @@ bool OCR_Worker::generalBasic(std::string &result, const std::string &accessToke
     std::string body;
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OCR_Worker::callback);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxReplyBytes));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(m_config.requestTimeoutMs));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
 
     const CURLcode code = curl_easy_perform(curl);
+    if (code == CURLE_WRITE_ERROR || code == CURLE_FILESIZE_EXCEEDED)
+        qCWarning(lcOcr) << "the recognition reply was refused: larger than" << kMaxReplyBytes << "bytes";
     if (code != CURLE_OK) {
         std::fprintf(stderr, "curl_easy_perform() failed: %s\n", curl_easy_strerror(code));
         return true;

@@ -40,6 +40,10 @@ public:
     // the transfer could not be made (result unchanged).
     bool generalBasic(std::string &result, const std::string &accessToken);
 
+    // A reply of the service beyond this size is refused rather than held in memory
+    // and parsed: the run ends as if the service had failed.
+    static constexpr qint64 kMaxReplyBytes = 8 * 1024 * 1024;
+
     // The "image" field: the picture as JPEG, base64 with padding, no line breaks.
     static QByteArray encodePicture(const QImage &image);
 

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QUrl>
 
 OCRResultWidget::OCRResultWidget(QStringList lines, QWidget *parent)
@@ -68,8 +69,11 @@ void OCRResultWidget::fillView()
         ui->textEdit->hide();
         return;
     }
-    for (const QString &line : qAsConst(m_lines))
-        ui->textEdit->append(line);
+    // Recognised text comes from outside: as rich text "a < b" would lose words and
+    // an <img> tag would make the box load a local file. One call also keeps a
+    // reply of many lines from holding the window line by line.
+    ui->textEdit->setAcceptRichText(false);
+    ui->textEdit->setPlainText(m_lines.join(QLatin1Char('\n')));
     ui->pushButton_redo->hide();
     ui->pushButton_copy->show();
     ui->pushButton_copyAll->show();
@@ -151,7 +155,8 @@ void OCRResultWidget::onSelectionChanged()
 
 void OCRResultWidget::onBtnCopyClicked()
 {
-    const QString selected = ui->textEdit->textCursor().selectedText().trimmed();
+    // Plain text with line feeds, not the paragraph separators selectedText() gives.
+    const QString selected = ui->textEdit->textCursor().selection().toPlainText().trimmed();
     if (selected.isEmpty()) {
         showMBoxTip(QStringLiteral("请选中需要复制的文本"));
         return;

@@ -1,7 +1,6 @@
 #include "ocr/ocrtextexporter.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QSaveFile>
 
 QString OcrTextExporter::proposedName(const QDateTime &now)
 {
@@ -26,15 +25,18 @@ QByteArray OcrTextExporter::contents(const QStringList &lines)
     return bytes;
 }
 
+// The text goes to a temporary file beside the target, which replaces the old file
+// only once every byte is on the disk: a full disk or a crash leaves the old file
+// as it was and no cut-short one under the chosen name.
 bool OcrTextExporter::write(const QString &fileName, const QStringList &lines)
 {
-    if (QFileInfo::exists(fileName))
-        QFile::remove(fileName);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = contents(lines);
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    return written && file.error() == QFile::NoError;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }

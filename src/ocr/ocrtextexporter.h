@@ -14,6 +14,7 @@ public:
     static QString withTxtSuffix(const QString &fileName);
     // The file's bytes for the given lines.
     static QByteArray contents(const QStringList &lines);
-    // Replaces any file of that name; false when it cannot be written.
+    // Replaces any file of that name, all at once; false when it cannot be written,
+    // and then an old file of that name is left untouched.
     static bool write(const QString &fileName, const QStringList &lines);
 };

@@ -3,10 +3,12 @@
 #include "app/publicfunction.h"
 #include "ocr/ocrresultwidget.h"
 #include "ocr/ocrtextexporter.h"
+#include "smallfilesystem.h"
 #include "ui_ocrresultwidget.h"
 #include "widgets/messagebox_tip.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +111,32 @@ private slots:
         QCOMPARE(window.tip()->textLabel()->text(), QStringLiteral("已复制"));
     }
 
+    // Recognised lines come from outside and are shown and copied exactly as sent.
+    void outsideTextStaysPlain_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("comparison signs") << QStringList{"a < b and c > d"};
+        QTest::newRow("image tag") << QStringList{"<img src=\"/etc/hostname\">", "after"};
+        QTest::newRow("markup and entities") << QStringList{"<b>bold</b> &amp; <i>x", "</table>next"};
+    }
+    void outsideTextStaysPlain()
+    {
+        QFETCH(QStringList, lines);
+        OCRResultWidget window(lines, &m_window);
+        window.show();
+        QTextEdit *edit = window.form()->textEdit;
+        const QString expected = lines.join(QLatin1Char('\n'));
+        QCOMPARE(edit->document()->blockCount(), lines.size());
+        QCOMPARE(edit->toPlainText(), expected);
+        QVERIFY(!edit->toHtml().contains(QStringLiteral("<img")));
+
+        window.form()->pushButton_copyAll->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+        edit->selectAll();
+        window.form()->pushButton_copy->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    }
+
     void copySelectedNeedsRealText()
     {
         OCRResultWidget window({"ab  cd"}, &m_window);
@@ -177,6 +205,30 @@ private slots:
         QVERIFY(window.exportTo(m_dir.filePath("no/such/folder/out")).isEmpty());
         QCOMPARE(window.tip()->textLabel()->text(), QStringLiteral("文件打开失败"));
         QVERIFY(!QFile::exists(m_dir.filePath("no/such/folder/out.txt")));
+    }
+
+    // The old file stays as it was until the new one is complete on the disk.
+    void exportOnAFullDiskKeepsTheOldFile()
+    {
+        SmallFileSystem disk(64);
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        const QString notes = disk.filePath("notes.txt");
+        const QByteArray old("yesterday's lesson\n");
+        {
+            QFile file(notes);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(old), old.size());
+        }
+        QStringList lines; // 200 kB, more than fits
+        for (int i = 0; i < 2000; ++i)
+            lines << QString(100, QLatin1Char('x'));
+        OCRResultWidget window(lines, &m_window);
+        window.show();
+        QVERIFY(window.exportTo(notes).isEmpty());
+        QCOMPARE(window.tip()->textLabel()->text(), QStringLiteral("文件打开失败"));
+        QCOMPARE(readAll(notes), old);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"notes.txt"});
     }
 
     void exportButtonAsksForTheName()

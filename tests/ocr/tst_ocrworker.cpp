@@ -139,6 +139,7 @@ private slots:
         QTest::newRow("token refused") << QStringList{"--api-key", "otherKey", "--line", "x"} << 2000 << 3000;
         QTest::newRow("token never answered") << QStringList{"--token-mode", "hang", "--line", "x"} << 500 << 3000;
         QTest::newRow("recognition never answered") << QStringList{"--ocr-mode", "hang", "--line", "x"} << 2000 << 700;
+        QTest::newRow("reply over 8 MiB") << QStringList{"--ocr-mode", "huge", "--line", "x"} << 2000 << 20000;
     }
     void serviceFailuresEndWithoutLines()
     {

@@ -24,7 +24,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlsplit
 
 TOKEN_MODES = ("ok", "error", "nonjson", "hang")
-OCR_MODES = ("ok", "empty", "error", "nonjson", "chunked", "hang")
+OCR_MODES = ("ok", "empty", "error", "nonjson", "chunked", "hang", "huge")
 
 
 def parse_args(argv):
@@ -174,6 +174,11 @@ class Handler(BaseHTTPRequestHandler):
             return self.send_json({"error_code": 17, "error_msg": "Open api daily request limit reached"})
         if mode == "nonjson":
             return self.send_body(b"<html>bad gateway</html>", 502, "text/html")
+        if mode == "huge":
+            # A well-formed reply of about 9 MiB, sent without a length in advance.
+            lines = ["x" * 1000] * 9500
+            reply = {"words_result_num": len(lines), "words_result": [{"words": l} for l in lines]}
+            return self.send_chunked(json.dumps(reply).encode("utf-8"), step=64 * 1024, delay=0)
         lines = [] if mode == "empty" else srv.lines
         reply = {"log_id": 1234567890, "words_result_num": len(lines),
                  "words_result": [{"words": l} for l in lines]}
@@ -182,19 +187,22 @@ class Handler(BaseHTTPRequestHandler):
             return self.send_chunked(data)
         self.send_body(data)
 
-    def send_chunked(self, data):
+    def send_chunked(self, data, step=None, delay=0.02):
         self.send_response(200)
         self.send_header("Content-Type", "application/json")
         self.send_header("Transfer-Encoding", "chunked")
         self.end_headers()
-        step = max(1, len(data) // 4)
-        for i in range(0, len(data), step):
-            piece = data[i:i + step]
-            self.wfile.write(b"%x\r\n" % len(piece) + piece + b"\r\n")
+        step = step or max(1, len(data) // 4)
+        try:
+            for i in range(0, len(data), step):
+                piece = data[i:i + step]
+                self.wfile.write(b"%x\r\n" % len(piece) + piece + b"\r\n")
+                self.wfile.flush()
+                time.sleep(delay)
+            self.wfile.write(b"0\r\n\r\n")
             self.wfile.flush()
-            time.sleep(0.02)
-        self.wfile.write(b"0\r\n\r\n")
-        self.wfile.flush()
+        except (BrokenPipeError, ConnectionResetError):
+            self.close_connection = True  # the client refused the rest
 
 
 def main(argv):
