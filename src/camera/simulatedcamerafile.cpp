@@ -2,10 +2,39 @@
 
 #include "app/logging.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 
 namespace {
+
+// Problems go to the sink when there is one, else straight to the log.
+void warn(QStringList *sink, const QString &message)
+{
+    if (sink)
+        sink->append(message);
+    else
+        qCWarning(lcCamera).noquote() << message;
+}
+
+// The file is read on every poll (several times a second); its problems are worth
+// one report per version of the file, not one per read.
+void reportOncePerVersion(const QString &filePath, const QByteArray &content, const QStringList &problems)
+{
+    static QMutex mutex;
+    static QHash<QString, QByteArray> reportedVersion;
+    const QByteArray version = QCryptographicHash::hash(content, QCryptographicHash::Sha1);
+    {
+        QMutexLocker lock(&mutex);
+        if (reportedVersion.value(filePath) == version)
+            return;
+        reportedVersion.insert(filePath, version);
+    }
+    for (const QString &problem : problems)
+        qCWarning(lcCamera).noquote() << problem;
+}
 
 bool parseBehaviour(const QString &field, SimulatedCamera &camera)
 {
@@ -44,7 +73,7 @@ QString SimulatedCameraFile::path()
     return qEnvironmentVariable(environmentVariable);
 }
 
-QList<QSize> SimulatedCameraFile::parseFrameSizes(const QString &field)
+QList<QSize> SimulatedCameraFile::parseFrameSizes(const QString &field, QStringList *problems)
 {
     static const QRegularExpression sizePattern(QStringLiteral("^\\s*(\\d{1,5})\\s*x\\s*(\\d{1,5})\\s*$"));
     QList<QSize> sizes;
@@ -54,7 +83,7 @@ QList<QSize> SimulatedCameraFile::parseFrameSizes(const QString &field)
         const int width = match.hasMatch() ? match.captured(1).toInt() : 0;
         const int height = match.hasMatch() ? match.captured(2).toInt() : 0;
         if (width < 1 || height < 1 || width > maxFrameSide || height > maxFrameSide) {
-            qCWarning(lcCamera) << "simulated camera: frame size ignored:" << part;
+            warn(problems, QStringLiteral("simulated camera: frame size ignored: \"%1\"").arg(part));
             continue;
         }
         sizes.append(QSize(width, height));
@@ -62,34 +91,34 @@ QList<QSize> SimulatedCameraFile::parseFrameSizes(const QString &field)
     return sizes;
 }
 
-std::optional<SimulatedCamera> SimulatedCameraFile::parseLine(const QString &line)
+std::optional<SimulatedCamera> SimulatedCameraFile::parseLine(const QString &line, QStringList *problems)
 {
     const QString trimmed = line.trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
         return std::nullopt;
     const QStringList fields = trimmed.split(QLatin1Char(';'));
     if (fields.size() < 4 || fields.size() > 5 || fields.at(0).trimmed().isEmpty()) {
-        qCWarning(lcCamera) << "simulated camera: line ignored:" << trimmed;
+        warn(problems, QStringLiteral("simulated camera: line ignored: \"%1\"").arg(trimmed));
         return std::nullopt;
     }
     SimulatedCamera camera;
     camera.deviceName = fields.at(0).trimmed();
     camera.description = fields.at(1).trimmed();
     camera.usbId = fields.at(2).trimmed();
-    camera.frameSizes = parseFrameSizes(fields.at(3));
+    camera.frameSizes = parseFrameSizes(fields.at(3), problems);
     if (!parseBehaviour(fields.value(4), camera)) {
-        qCWarning(lcCamera) << "simulated camera: unknown behaviour, line ignored:" << trimmed;
+        warn(problems, QStringLiteral("simulated camera: unknown behaviour, line ignored: \"%1\"").arg(trimmed));
         return std::nullopt;
     }
     return camera;
 }
 
-QList<SimulatedCamera> SimulatedCameraFile::parse(const QString &text)
+QList<SimulatedCamera> SimulatedCameraFile::parse(const QString &text, QStringList *problems)
 {
     QList<SimulatedCamera> cameras;
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r?\n")));
     for (const QString &line : lines) {
-        if (const auto camera = parseLine(line))
+        if (const auto camera = parseLine(line, problems))
             cameras.append(*camera);
     }
     return cameras;
@@ -100,7 +129,11 @@ QList<SimulatedCamera> SimulatedCameraFile::load(const QString &filePath)
     QFile file(filePath);
     if (filePath.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
-    return parse(QString::fromUtf8(file.read(maxFileBytes)));
+    const QByteArray content = file.read(maxFileBytes);
+    QStringList problems;
+    const QList<SimulatedCamera> cameras = parse(QString::fromUtf8(content), &problems);
+    reportOncePerVersion(filePath, content, problems);
+    return cameras;
 }
 
 QList<SimulatedCamera> SimulatedCameraFile::loadFromEnvironment()

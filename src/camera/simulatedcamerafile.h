@@ -8,6 +8,8 @@
 // by editing it while the program runs.
 #include "camera/simulatedcamera.h"
 
+#include <QStringList>
+
 #include <optional>
 
 class SimulatedCameraFile
@@ -24,11 +26,14 @@ public:
     static bool isEnabled();
     static QString path();
 
-    static QList<SimulatedCamera> parse(const QString &text);
-    static std::optional<SimulatedCamera> parseLine(const QString &line);
-    static QList<QSize> parseFrameSizes(const QString &field);
+    // Problems (ignored lines and sizes) are added to `problems` when given, else
+    // logged at once.
+    static QList<SimulatedCamera> parse(const QString &text, QStringList *problems = nullptr);
+    static std::optional<SimulatedCamera> parseLine(const QString &line, QStringList *problems = nullptr);
+    static QList<QSize> parseFrameSizes(const QString &field, QStringList *problems = nullptr);
 
-    // A missing or unreadable file lists no camera.
+    // A missing or unreadable file lists no camera. Its problems are logged once
+    // for each version of the file, however often it is read.
     static QList<SimulatedCamera> load(const QString &filePath);
     static QList<SimulatedCamera> loadFromEnvironment();
     static std::optional<SimulatedCamera> findInEnvironment(const QString &deviceName);

@@ -40,6 +40,13 @@ QString writeCameraFile(const QTemporaryDir &dir, const QString &text)
     return path;
 }
 
+QStringList g_messages;
+
+void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_messages.append(message);
+}
+
 } // namespace
 
 class TestSimulatedCamera : public QObject
@@ -103,6 +110,27 @@ private slots:
         QCOMPARE(cameras.size(), 2);
         QCOMPARE(cameras.at(1).usbId, QStringLiteral("1bcf2289"));
         QVERIFY(SimulatedCameraFile::load(QStringLiteral("/nonexistent/cameras.txt")).isEmpty());
+    }
+
+    // The file is read on every poll; a bad line must not flood the log.
+    void badLineIsLoggedOncePerChangeOfTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = writeCameraFile(dir, "/dev/video10;Doc;1bcf2289;640x480\nbroken line\n");
+        g_messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+        for (int poll = 0; poll < 5; ++poll)
+            QCOMPARE(SimulatedCameraFile::load(path).size(), 1);
+        const int afterFirstVersion = g_messages.size();
+        writeCameraFile(dir, "/dev/video10;Doc;1bcf2289;640x480\nbroken again\n/dev/video11;x;y;0x0\n");
+        for (int poll = 0; poll < 5; ++poll)
+            QCOMPARE(SimulatedCameraFile::load(path).size(), 2);
+        qInstallMessageHandler(previous);
+        QCOMPARE(afterFirstVersion, 1);
+        QVERIFY(g_messages.at(0).contains(QStringLiteral("broken line")));
+        QCOMPARE(g_messages.size(), 3);
+        QVERIFY(g_messages.at(1).contains(QStringLiteral("broken again")));
+        QVERIFY(g_messages.at(2).contains(QStringLiteral("0x0")));
     }
 
     void pageHasItsOrientationMarks_data()
