@@ -8,7 +8,7 @@ packages=(
   qttools5-dev qttools5-dev-tools
   libopencv-dev libcurl4-openssl-dev libssl-dev openssl
   libtesseract-dev tesseract-ocr-chi-sim tesseract-ocr-eng fonts-noto-cjk
-  libbenchmark-dev
+  libbenchmark-dev libturbojpeg0-dev
   xvfb xauth x11-utils imagemagick python3
   bash tar rsync psmisc xdg-utils coreutils
   dpkg-dev fakeroot file lintian

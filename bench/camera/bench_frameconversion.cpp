@@ -1,8 +1,10 @@
 // The live picture's hot path: one camera frame (8-bit BGR) to a picture the GUI
 // can draw. Compared with a plain memcpy of the frame's bytes, and with the
 // straightforward path (RGB888 copy with red and blue swapped, then QPixmap).
+#include "camera/displaypicturemaker.h"
 #include "camera/frameconverter.h"
 #include "camera/framemirror.h"
+#include "camera/jpegcodec.h"
 #include "camera/simulatedpage.h"
 
 #include <QGuiApplication>
@@ -11,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
+#include <opencv2/core/utility.hpp>
 
 #include <cstring>
 #include <vector>
@@ -117,6 +120,67 @@ void BM_SimulatedFrame(benchmark::State &state)
     }
 }
 
+// The live view's picture, made once per frame on the capture thread (one OpenCV
+// thread, as the capture runs): the frame scaled to the size at which a 1920x1080
+// screen shows it and turned by the view's angle. Arguments: frame width, height,
+// angle; the fit is that of a 1920x1080 view.
+void BM_DisplayPicture(benchmark::State &state)
+{
+    const cv::Mat frame = cameraFrame(int(state.range(0)), int(state.range(1)));
+    const int angle = int(state.range(2));
+    const QSize screen = angle % 180 ? QSize(1080, 1920) : QSize(1920, 1080);
+    const QSize fitted = QSize(frame.cols, frame.rows).scaled(screen, Qt::KeepAspectRatio);
+    DisplayPictureMaker maker;
+    QImage onScreen;
+    const int threads = cv::getNumThreads();
+    cv::setNumThreads(1);
+    for (auto _ : state) {
+        QImage picture = maker.make(frame, {fitted, angle});
+        benchmark::DoNotOptimize(picture.constBits());
+        onScreen = picture;
+    }
+    cv::setNumThreads(threads);
+    state.counters["width"] = onScreen.width();
+    state.counters["height"] = onScreen.height();
+    setSize(state, frame);
+}
+
+// The whole frame's conversion on one OpenCV thread (the capture thread's setting).
+void BM_ConvertOneThread(benchmark::State &state)
+{
+    const int threads = cv::getNumThreads();
+    cv::setNumThreads(1);
+    BM_Convert(state);
+    cv::setNumThreads(threads);
+}
+
+// An MJPEG camera's frame (the simulated page, encoded as the simulated MJPEG camera
+// does) decoded whole, and straight at the scale a 1920x1080 screen needs, upright
+// and turned, then made into the display picture. Arguments: wanted width, height
+// (0 for the whole frame), angle.
+void BM_MjpegDisplayPicture(benchmark::State &state)
+{
+    SimulatedPage page(QSize(3840, 2880), QStringLiteral("USB Camera: Doc Stand"));
+    JpegCodec codec;
+    const cv::Mat jpeg = codec.encode(page.frame(0), 85);
+    const QSize wanted(int(state.range(0)), int(state.range(1)));
+    const int angle = int(state.range(2));
+    DisplayPictureMaker maker;
+    FrameConverter converter;
+    cv::Mat decoded;
+    const int threads = cv::getNumThreads();
+    cv::setNumThreads(1);
+    QImage picture;
+    for (auto _ : state) {
+        codec.decode(jpeg, wanted, decoded);
+        picture = wanted.isEmpty() ? converter.convert(decoded) : maker.make(decoded, {wanted, angle});
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+    cv::setNumThreads(threads);
+    state.counters["decoded_width"] = decoded.cols;
+    state.counters["jpeg_kb"] = double(jpeg.total()) / 1024;
+}
+
 #define FRAME_SIZES Args({1920, 1080})->Args({3840, 2880})->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_Memcpy)->FRAME_SIZES;
 BENCHMARK(BM_Convert)->FRAME_SIZES;
@@ -130,6 +194,11 @@ BENCHMARK(BM_Mirror)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_MirrorOff)->FRAME_SIZES;
+BENCHMARK(BM_ConvertOneThread)->FRAME_SIZES;
+BENCHMARK(BM_DisplayPicture)->Args({3840, 2880, 0})->Args({3840, 2880, 90})->Args({1920, 1080, 0})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MjpegDisplayPicture)->Args({0, 0, 0})->Args({1440, 1080, 0})->Args({1080, 810, 90})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -2,10 +2,13 @@
 
 #include "app/logging.h"
 #include "camera/cameracontrolsession.h"
+#include "camera/jpegcodec.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
 #include <QThread>
+
+#include <iterator>
 
 #include <opencv2/core.hpp>
 
@@ -14,6 +17,7 @@ GetCameraFrameWorker::GetCameraFrameWorker(QObject *parent)
     , m_sourceFactory(&FrameSource::createForDevice)
     , m_controls(new CameraControlSession(this))
 {
+    qRegisterMetaType<LiveFrame>("LiveFrame");
 }
 
 GetCameraFrameWorker::~GetCameraFrameWorker()
@@ -57,16 +61,28 @@ bool GetCameraFrameWorker::isRunning() const
     return m_deviceOpen;
 }
 
-QImage GetCameraFrameWorker::currentImage() const
+LiveFrame GetCameraFrameWorker::currentLiveFrame() const
 {
     QMutexLocker locker(&m_imageMutex);
-    return m_currentImage;
+    return m_currentFrame;
 }
 
 QPixmap GetCameraFrameWorker::getCurrentFrame() const
 {
-    const QImage image = currentImage();
+    const QImage image = currentLiveFrame().fullPicture();
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
+void GetCameraFrameWorker::setDisplayRequest(const QSize &size, int angle)
+{
+    QMutexLocker locker(&m_imageMutex);
+    m_displayRequest = DisplayPictureMaker::Request{size, DisplayPictureMaker::quarterTurns(angle)};
+}
+
+DisplayPictureMaker::Request GetCameraFrameWorker::displayRequest() const
+{
+    QMutexLocker locker(&m_imageMutex);
+    return m_displayRequest;
 }
 
 void GetCameraFrameWorker::setFrameSourceFactory(FrameSource::Factory factory)
@@ -76,6 +92,10 @@ void GetCameraFrameWorker::setFrameSourceFactory(FrameSource::Factory factory)
 
 void GetCameraFrameWorker::startWorker()
 {
+    // A frame's work is a few milliseconds for one core; spread over OpenCV's
+    // thread pool it costs more in waking and handing over than it saves, and the
+    // program's load would grow with the machine's cores.
+    cv::setNumThreads(1);
     m_keepRunning = true;
     if (m_stopRequested.exchange(false))
         m_keepRunning = false;
@@ -90,7 +110,10 @@ void GetCameraFrameWorker::startWorker()
     int code = 0;
     for (;;) {
         if (getFrame()) {
-            emit newFrame(QPixmap::fromImage(currentImage()));
+            const LiveFrame frame = currentLiveFrame();
+            if (frame.pictureIsFullFrame())
+                emit newFrame(QPixmap::fromImage(frame.picture()));
+            emit newLiveFrame(frame);
             failedReads = 0;
         } else if (failedReads >= maxFailedReadsInARow - 1) {
             code = -1;
@@ -142,19 +165,61 @@ bool GetCameraFrameWorker::openCamera()
     return true;
 }
 
+cv::Mat &GetCameraFrameWorker::freeFrameBuffer()
+{
+    for (cv::Mat &buffer : m_frameBuffers) {
+        if (!buffer.u || buffer.u->refcount == 1)
+            return buffer;
+    }
+    // Every buffer is still held (a slow screen, a photo being saved): let one go
+    // to its holders and read into a fresh one.
+    cv::Mat &buffer = m_frameBuffers[m_nextFrameBuffer];
+    m_nextFrameBuffer = (m_nextFrameBuffer + 1) % std::size(m_frameBuffers);
+    buffer.release();
+    return buffer;
+}
+
 bool GetCameraFrameWorker::getFrame()
 {
     if (!m_capture || !m_capture->isOpened())
         return false;
-    cv::Mat frame;
+    cv::Mat &frame = freeFrameBuffer();
     if (!m_capture->read(frame) || frame.empty())
         return false;
-    const QImage image = MatImageToQt(m_mirror.apply(frame));
-    {
-        QMutexLocker locker(&m_imageMutex);
-        m_currentImage = image;
+    const LiveFrame live = liveFrameOf(frame, displayRequest());
+    if (live.isNull())
+        return false;
+    QMutexLocker locker(&m_imageMutex);
+    m_currentFrame = live;
+    return true;
+}
+
+// The frame's own transforms (mirror, flip) come first and are kept with it, so a
+// photo is what the screen shows. A camera's JPEG is decoded straight at the
+// smallest scale that still covers the display picture, and kept as it came for a
+// photo; mirrored, it is decoded whole, as its bytes no longer show the picture.
+LiveFrame GetCameraFrameWorker::liveFrameOf(const cv::Mat &captured, const DisplayPictureMaker::Request &request)
+{
+    const bool mirrored = FrameMirror::flipCode(m_mirror.mirror(), m_mirror.flip()) != 2;
+    const bool compressed = JpegCodec::isCompressedFrame(captured);
+    QSize frameSize(captured.cols, captured.rows);
+    cv::Mat pixels;
+    cv::Mat kept;
+    if (compressed) {
+        frameSize = m_jpeg.imageSize(captured);
+        const QSize decodeFor = request.isValid() && !mirrored ? request.size : QSize();
+        if (!frameSize.isValid() || !m_jpeg.decode(captured, decodeFor, m_decoded))
+            return LiveFrame();
+        pixels = mirrored ? m_mirror.apply(m_decoded) : m_decoded;
+        kept = mirrored ? pixels : captured;
+    } else {
+        pixels = m_mirror.apply(captured);
+        kept = pixels;
     }
-    return !image.isNull();
+    if (!request.isValid())
+        return LiveFrame(MatImageToQt(pixels), 0, compressed ? kept : cv::Mat(), frameSize);
+    const QImage picture = m_displayMaker.make(pixels, request);
+    return picture.isNull() ? LiveFrame() : LiveFrame(picture, request.angle, kept, frameSize);
 }
 
 QImage GetCameraFrameWorker::MatImageToQt(const cv::Mat &mat)
@@ -169,5 +234,7 @@ void GetCameraFrameWorker::releaseCapture()
         m_capture->release();
         m_capture.reset();
     }
+    for (cv::Mat &buffer : m_frameBuffers)
+        buffer.release();
     m_deviceOpen = false;
 }

@@ -3,11 +3,20 @@
 // them and hands each one to the main window as a picture. Lives on a thread of its
 // own; one start of that thread is one run (open, read until stopped or lost).
 //
+// Once the live view has said at which size and angle it shows the picture
+// (setDisplayRequest), each frame becomes a display picture made here, off the GUI
+// thread, and goes out as newLiveFrame only; the whole frame is kept unconverted
+// and converted only when asked for. Without a request every frame is converted
+// whole and goes out as both newFrame and newLiveFrame.
+//
 // End codes of cameraClosed(int): -2 could not open (nothing to release),
 // -1 five failed reads in a row, 0 stopped on request.
+#include "camera/displaypicturemaker.h"
 #include "camera/frameconverter.h"
 #include "camera/framemirror.h"
+#include "camera/jpegcodec.h"
 #include "camera/framesource.h"
+#include "camera/liveframe.h"
 
 #include <QImage>
 #include <QMutex>
@@ -18,9 +27,7 @@
 #include <atomic>
 #include <memory>
 
-namespace cv {
-class Mat;
-}
+#include <opencv2/core.hpp>
 
 class CameraControlSession;
 
@@ -42,7 +49,13 @@ public:
     // Any thread, any time.
     void stopRunning();
     bool isRunning() const;
+    // The whole last frame, converted now if it was not yet.
     QPixmap getCurrentFrame() const;
+    LiveFrame currentLiveFrame() const;
+    // The size (before turning) and clockwise angle at which the live view shows
+    // the frame; an invalid size asks for whole frames again.
+    void setDisplayRequest(const QSize &size, int angle);
+    DisplayPictureMaker::Request displayRequest() const;
     // The end code of the last finished run (1 before the first), recorded before
     // cameraClosed is emitted.
     int lastEndCode() const { return m_lastEndCode.load(); }
@@ -66,11 +79,13 @@ signals:
     void cameraClosed(int code);
     void openCameraFinished();
     void newFrame(QPixmap frame);
+    void newLiveFrame(LiveFrame frame);
 
 private:
     void releaseCapture();
     void finishRun(int code);
-    QImage currentImage() const;
+    cv::Mat &freeFrameBuffer();
+    LiveFrame liveFrameOf(const cv::Mat &frame, const DisplayPictureMaker::Request &request);
 
     QString m_deviceName;
     int m_width = -1;
@@ -80,6 +95,13 @@ private:
     FrameConverter m_converter;
     FrameMirror m_mirror;
     CameraControlSession *m_controls = nullptr;
+    DisplayPictureMaker m_displayMaker;
+    JpegCodec m_jpeg;
+    cv::Mat m_decoded;
+    // Frames are read into buffers that nobody else holds any more, so a camera
+    // that fills the given matrix does not allocate a fresh 4K frame each time.
+    cv::Mat m_frameBuffers[3];
+    std::size_t m_nextFrameBuffer = 0;
     std::atomic_bool m_keepRunning{false};
     // A stop asked for before the run it is meant for has begun (the thread was
     // started but startWorker() not yet entered) must still end that run.
@@ -87,5 +109,6 @@ private:
     std::atomic_bool m_deviceOpen{false};
     std::atomic_int m_lastEndCode{1};
     mutable QMutex m_imageMutex;
-    QImage m_currentImage;
+    LiveFrame m_currentFrame;
+    DisplayPictureMaker::Request m_displayRequest;
 };

@@ -14,11 +14,28 @@ bool OpenCvFrameSource::open(const QString &deviceName)
     // Some back ends throw instead of failing; a camera that cannot be opened is an
     // ordinary outcome here, never a reason to end the thread.
     try {
-        return m_capture.open(QFile::encodeName(deviceName).toStdString(), backendFor(deviceName));
+        const int backend = backendFor(deviceName);
+        if (!m_capture.open(QFile::encodeName(deviceName).toStdString(), backend))
+            return false;
+        if (backend == cv::CAP_V4L2)
+            askForCompressedFrames();
+        return true;
     } catch (const cv::Exception &e) {
         qCDebug(lcCamera) << "---------open exception" << e.what();
         return false;
     }
+}
+
+// What 4K document cameras deliver at full rate is MJPEG: with the conversion off
+// the capture hands over the camera's JPEG (one row of bytes), which the capture
+// loop decodes at the scale the screen needs. A camera without MJPEG keeps the
+// capture's own conversion to BGR.
+void OpenCvFrameSource::askForCompressedFrames()
+{
+    const int mjpg = cv::VideoWriter::fourcc('M', 'J', 'P', 'G');
+    m_capture.set(cv::CAP_PROP_FOURCC, mjpg);
+    if (int(m_capture.get(cv::CAP_PROP_FOURCC)) == mjpg && m_capture.set(cv::CAP_PROP_CONVERT_RGB, 0))
+        qCDebug(lcCamera) << "---------camera delivers MJPEG";
 }
 
 bool OpenCvFrameSource::isOpened() const

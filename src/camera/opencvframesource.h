@@ -2,7 +2,8 @@
 // The real camera: OpenCV's video capture. Device nodes under /dev/ go straight to
 // the V4L2 back end (the automatic choice tries other back ends for ~190 ms and
 // prints warnings before it fails on a missing node); other paths, such as the
-// video files the tests use, keep the automatic choice.
+// video files the tests use, keep the automatic choice. A V4L2 camera that offers
+// MJPEG is asked for it and delivers its JPEG unconverted.
 #include "camera/framesource.h"
 
 #include <opencv2/videoio.hpp>
@@ -19,5 +20,7 @@ public:
     static int backendFor(const QString &deviceName);
 
 private:
+    void askForCompressedFrames();
+
     cv::VideoCapture m_capture;
 };

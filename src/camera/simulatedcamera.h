@@ -13,6 +13,7 @@ struct SimulatedCamera
         FailOpen,  // the capture cannot open it
         NoFormats, // the pixel-format query fails
         DropAfter, // delivers dropAfterFrames frames, then every read fails
+        Mjpeg,     // delivers JPEG frames, as MJPEG cameras do
     };
 
     QString deviceName;

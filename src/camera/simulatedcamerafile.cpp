@@ -47,6 +47,10 @@ bool parseBehaviour(const QString &field, SimulatedCamera &camera)
         camera.behaviour = SimulatedCamera::Behaviour::FailOpen;
         return true;
     }
+    if (text == QLatin1String("mjpeg")) {
+        camera.behaviour = SimulatedCamera::Behaviour::Mjpeg;
+        return true;
+    }
     if (text == QLatin1String("no-formats")) {
         camera.behaviour = SimulatedCamera::Behaviour::NoFormats;
         return true;

@@ -1,5 +1,6 @@
 #include "camera/simulatedframesource.h"
 
+#include "camera/jpegcodec.h"
 #include "camera/simulatedcontrols.h"
 #include "camera/simulatedpage.h"
 
@@ -67,15 +68,45 @@ bool SimulatedFrameSource::read(cv::Mat &frame)
         return false; // as when the cable is pulled
     }
     const QSize size = deliveredSize();
-    if (!m_page || m_page->size() != size)
+    if (!m_page || m_page->size() != size) {
         m_page = std::make_unique<SimulatedPage>(size, m_camera.description);
-    frame = SimulatedControls::apply(m_page->frame(m_framesDelivered++),
-                                     SimulatedControls::values(m_camera.deviceName), m_adjusted);
+        m_jpegLoop.clear();
+    }
+    const SimulatedControls::Values values = SimulatedControls::values(m_camera.deviceName);
+    const bool mjpeg = m_camera.behaviour == SimulatedCamera::Behaviour::Mjpeg;
+    if (mjpeg && values.neutral()) {
+        frame = jpegFrame(m_framesDelivered++);
+        return true;
+    }
+    // A frame that the capture still holds keeps its pixels.
+    if (m_adjusted.u && m_adjusted.u->refcount > 1)
+        m_adjusted.release();
+    frame = SimulatedControls::apply(m_page->frame(m_framesDelivered++), values, m_adjusted);
+    if (mjpeg)
+        frame = encoder().encode(frame, jpegQuality); // adjusted pictures are not in the loop
     return true;
+}
+
+JpegCodec &SimulatedFrameSource::encoder()
+{
+    if (!m_encoder)
+        m_encoder = std::make_unique<JpegCodec>();
+    return *m_encoder;
+}
+
+cv::Mat SimulatedFrameSource::jpegFrame(qint64 frameNumber)
+{
+    const std::size_t index = std::size_t(frameNumber % jpegLoopFrames);
+    if (index < m_jpegLoop.size())
+        return m_jpegLoop[index];
+    cv::Mat jpeg = encoder().encode(m_page->frame(frameNumber), jpegQuality);
+    m_jpegLoop.push_back(jpeg);
+    return jpeg;
 }
 
 void SimulatedFrameSource::release()
 {
     m_open = false;
     m_page.reset();
+    m_jpegLoop.clear();
 }

@@ -2,8 +2,11 @@
 // The simulated camera's capture: about 30 frames per second of the simulated
 // page, at the requested size when the camera lists it, else at its first listed
 // size, as its controls (brightness, white balance, exposure, focus) make it look.
-// Opening powers the camera up: its controls start from their defaults. A read never blocks for longer than one frame interval, so a stop request
-// is seen promptly.
+// Opening powers the camera up: its controls start from their defaults. A read
+// never blocks for longer than one frame interval, so a stop request is seen
+// promptly. An MJPEG camera delivers its frames as JPEG (one row of bytes,
+// as the real capture does with conversion off); it encodes a short loop of frames
+// once, on their first pass, and then repeats them.
 #include "camera/framesource.h"
 #include "camera/simulatedcamera.h"
 
@@ -12,13 +15,17 @@
 #include <opencv2/core.hpp>
 
 #include <memory>
+#include <vector>
 
+class JpegCodec;
 class SimulatedPage;
 
 class SimulatedFrameSource : public FrameSource
 {
 public:
     static constexpr int frameIntervalMs = 33;
+    static constexpr int jpegLoopFrames = 30;
+    static constexpr int jpegQuality = 85;
 
     explicit SimulatedFrameSource(const SimulatedCamera &camera);
     ~SimulatedFrameSource() override;
@@ -34,6 +41,8 @@ public:
 
 private:
     void waitForNextFrame();
+    cv::Mat jpegFrame(qint64 frameNumber);
+    JpegCodec &encoder();
 
     SimulatedCamera m_camera;
     QSize m_requested;
@@ -43,4 +52,6 @@ private:
     qint64 m_nextFrameDueMs = 0;
     std::unique_ptr<SimulatedPage> m_page;
     cv::Mat m_adjusted;
+    std::unique_ptr<JpegCodec> m_encoder;
+    std::vector<cv::Mat> m_jpegLoop;
 };

@@ -189,27 +189,47 @@ cv::Mat SimulatedPage::basePage(const QSize &size, const QString &description)
 SimulatedPage::SimulatedPage(const QSize &size, const QString &description)
     : m_size(size)
     , m_base(basePage(size, description))
-    , m_working(m_base.clone())
 {
+}
+
+namespace {
+// The capture keeps the last frame and the one on its way to the screen while the
+// next is made.
+constexpr std::size_t kWorkingBuffers = 4;
+} // namespace
+
+cv::Mat &SimulatedPage::freeWorkingBuffer()
+{
+    for (cv::Mat &buffer : m_working) {
+        if (buffer.u && buffer.u->refcount == 1)
+            return buffer;
+    }
+    if (m_working.size() < kWorkingBuffers) {
+        m_working.push_back(m_base.clone());
+        return m_working.back();
+    }
+    cv::Mat &buffer = m_working[m_nextToReplace];
+    m_nextToReplace = (m_nextToReplace + 1) % m_working.size();
+    buffer = m_base.clone();
+    return buffer;
 }
 
 cv::Mat SimulatedPage::frame(qint64 frameNumber)
 {
-    if (m_working.u && m_working.u->refcount > 1)
-        m_working = m_working.clone();
-    stamp(frameNumber);
-    return m_working;
+    cv::Mat &target = freeWorkingBuffer();
+    stamp(target, frameNumber);
+    return target;
 }
 
-void SimulatedPage::stamp(qint64 frameNumber)
+void SimulatedPage::stamp(cv::Mat &target, qint64 frameNumber)
 {
     const cv::Rect strip = toCv(movingStripRect(m_size));
-    m_base(strip).copyTo(m_working(strip));
+    m_base(strip).copyTo(target(strip));
 
     const int unit = std::max(1, m_size.height() / 100);
     const int baseline = strip.y + strip.height * 3 / 4;
     const std::string counter = "Frame " + std::to_string(frameNumber);
-    cv::putText(m_working, counter, cv::Point(m_size.width() / 12, baseline), cv::FONT_HERSHEY_SIMPLEX,
+    cv::putText(target, counter, cv::Point(m_size.width() / 12, baseline), cv::FONT_HERSHEY_SIMPLEX,
                 unit / 14.0 * 3, kInk, std::max(1, unit / 4), cv::LINE_AA);
 
     // The marker sweeps the right half of the strip, three seconds per sweep at 30 fps.
@@ -217,5 +237,5 @@ void SimulatedPage::stamp(qint64 frameNumber)
     const int from = m_size.width() / 2;
     const int span = std::max(1, m_size.width() - from - 2 * radius);
     const int x = from + radius + int(frameNumber % 90) * span / 90;
-    cv::circle(m_working, cv::Point(x, strip.y + strip.height / 2), radius, kMarker, cv::FILLED, cv::LINE_AA);
+    cv::circle(target, cv::Point(x, strip.y + strip.height / 2), radius, kMarker, cv::FILLED, cv::LINE_AA);
 }

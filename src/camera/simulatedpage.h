@@ -13,15 +13,18 @@
 
 #include <opencv2/core.hpp>
 
+#include <vector>
+
 class SimulatedPage
 {
 public:
     SimulatedPage(const QSize &size, const QString &description);
 
     QSize size() const { return m_size; }
-    // The frame with the given number, 8-bit BGR. The returned matrix shares the
-    // page's working buffer; a caller that keeps it across the next call gets a
-    // buffer of its own on that call (the page copies before stamping).
+    // The frame with the given number, 8-bit BGR. The returned matrix shares one of
+    // the page's working buffers; a buffer that a caller still holds is never
+    // stamped again (the page stamps another, copying the page only when all of
+    // its few buffers are held).
     cv::Mat frame(qint64 frameNumber);
 
     static QRect redBlockRect(const QSize &size);
@@ -31,9 +34,11 @@ public:
 
 private:
     static cv::Mat renderBase(const QSize &size, const QString &description);
-    void stamp(qint64 frameNumber);
+    cv::Mat &freeWorkingBuffer();
+    void stamp(cv::Mat &target, qint64 frameNumber);
 
     QSize m_size;
     cv::Mat m_base;
-    cv::Mat m_working;
+    std::vector<cv::Mat> m_working;
+    std::size_t m_nextToReplace = 0;
 };

@@ -345,12 +345,47 @@ void Scene::recordHistory()
     m_historyArmed = false;
 }
 
+// A partial step, always the last change made, is completed from the scene as it
+// is now: the strokes it does not name are unchanged since.
+HistoryStep Scene::wholeScene(const HistoryStep &step, const HistoryStep &current) const
+{
+    if (!step.partial)
+        return step;
+    QSet<PathItem *> named;
+    named.reserve(step.size() + step.added.size());
+    for (const HistoryEntry &entry : step)
+        named.insert(entry.item.get());
+    for (const ItemPtr &item : step.added)
+        named.insert(item.get());
+    HistoryStep whole;
+    whole.reserve(current.size() + step.size());
+    for (const HistoryEntry &entry : current) {
+        if (!named.contains(entry.item.get()))
+            whole.append(entry);
+    }
+    for (const HistoryEntry &entry : step)
+        whole.append(entry);
+    return whole;
+}
+
+// Before the scene changes without a step of its own, the last step must stop
+// relying on the scene being as that step left it.
+void Scene::completeLastStep()
+{
+    m_eraserStepOpen = false;
+    m_eraserStepItems.clear();
+    if (!m_undo.isEmpty() && m_undo.last().partial)
+        m_undo.last() = wholeScene(m_undo.last(), snapshot());
+}
+
 void Scene::undo()
 {
     if (m_undo.isEmpty())
         return;
-    const HistoryStep step = m_undo.takeLast();
+    m_eraserStepOpen = false;
+    m_eraserStepItems.clear();
     const HistoryStep current = snapshot();
+    const HistoryStep step = wholeScene(m_undo.takeLast(), current);
     m_redo.append(current);
     restore(current, step);
 }
@@ -359,6 +394,8 @@ void Scene::redo()
 {
     if (m_redo.isEmpty())
         return;
+    m_eraserStepOpen = false;
+    m_eraserStepItems.clear();
     const HistoryStep step = m_redo.takeLast();
     const HistoryStep current = snapshot();
     m_undo.append(current);
@@ -367,12 +404,15 @@ void Scene::redo()
 
 void Scene::clearHistory()
 {
+    m_eraserStepOpen = false;
+    m_eraserStepItems.clear();
     m_undo.clear();
     m_redo.clear();
 }
 
 void Scene::clearAllPathItem(bool record)
 {
+    completeLastStep();
     const HistoryStep cleared = inSceneOrder(snapshot());
     for (const HistoryEntry &entry : cleared)
         takeOutOfScene(entry.item.get());
@@ -383,6 +423,7 @@ void Scene::clearAllPathItem(bool record)
 
 void Scene::clearScene()
 {
+    completeLastStep();
     drawEnd();
     deleteEraserItems();
     m_eraserTouchId = -1;
@@ -416,6 +457,8 @@ void Scene::placeEraserCursor(QPoint p)
 void Scene::earsePressed(int id, QPoint p)
 {
     m_historyArmed = true;
+    m_eraserStepOpen = false;
+    m_eraserStepItems.clear();
     m_eraserTouchId = id;
     if (!m_eraserCursor) {
         m_eraserCursor = new QGraphicsPixmapItem(eraserPicture());
@@ -448,6 +491,8 @@ void Scene::earseRelease(int id)
     if (id != m_eraserTouchId)
         return;
     m_historyArmed = false;
+    m_eraserStepOpen = false;
+    m_eraserStepItems.clear();
     deleteEraserItems();
     m_eraserTouchId = -1;
 }
@@ -483,13 +528,42 @@ void Scene::erase(const QPainterPath &area)
         const StrokeContact contact = touchOf(stroke, areaPolygon, convex);
         if (contact == StrokeContact::None)
             continue;
-        recordHistory();
+        noteErased(stroke);
         if (contact == StrokeContact::Inside)
             takeOutOfScene(stroke);
         else
             cutStroke(stroke, areaPolygon);
     }
     m_eraserTrail->setVisible(false);
+}
+
+// The gesture's step names a stroke with its path from before the gesture, the
+// first time the gesture touches it.
+void Scene::noteErased(PathItem *stroke)
+{
+    if (m_historyArmed) {
+        m_redo.clear();
+        HistoryStep step;
+        step.partial = true;
+        m_undo.append(step);
+        while (m_undo.size() > kHistoryLimit)
+            m_undo.removeFirst();
+        m_historyArmed = false;
+        m_eraserStepOpen = true;
+        m_eraserStepItems.clear();
+    }
+    if (!m_eraserStepOpen || m_eraserStepItems.contains(stroke))
+        return;
+    m_eraserStepItems.insert(stroke);
+    m_undo.last().append(HistoryEntry{shared(stroke), stroke->path()});
+}
+
+void Scene::notePiece(const ItemPtr &piece)
+{
+    if (!m_eraserStepOpen)
+        return;
+    m_eraserStepItems.insert(piece.get());
+    m_undo.last().added.append(piece);
 }
 
 // How a stroke's inked shape (its lines widened by half the pen on each side)
@@ -533,5 +607,6 @@ void Scene::cutStroke(PathItem *item, const QPolygonF &area)
         piece->setPath(polylinePath(kept.at(i)));
         piece->setZValue(z);
         putInScene(piece);
+        notePiece(piece);
     }
 }

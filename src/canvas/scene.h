@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QSet>
 
 #include <memory>
 
@@ -78,6 +79,10 @@ private:
     void takeOutOfScene(PathItem *item);
     HistoryStep snapshot();
     static HistoryStep inSceneOrder(HistoryStep step);
+    HistoryStep wholeScene(const HistoryStep &step, const HistoryStep &current) const;
+    void noteErased(PathItem *stroke);
+    void notePiece(const ItemPtr &piece);
+    void completeLastStep();
     void restore(const HistoryStep &current, const HistoryStep &step);
     void replaceTail(const QList<ItemPtr> &newTail);
     void extendBody(int id, const QPainterPath &overflow, int width);
@@ -92,6 +97,10 @@ private:
     Use m_use = Move;
     double m_zCounter = 1.0;
     bool m_historyArmed = false;
+    // The eraser gesture in progress has its (partial) step at the end of the undo
+    // list; these are the strokes it already names.
+    bool m_eraserStepOpen = false;
+    QSet<PathItem *> m_eraserStepItems;
 
     QMap<int, QList<QPointF>> m_points;
     QMap<int, QList<QPainterPath>> m_segments;

@@ -77,6 +77,8 @@ private slots:
                                     << QList<QSize>{} << int(B::NoFormats) << 0;
         QTest::newRow("drop-after") << "/dev/v;d;;640x480;drop-after=12" << true << "/dev/v" << "d" << ""
                                     << QList<QSize>{{640, 480}} << int(B::DropAfter) << 12;
+        QTest::newRow("mjpeg") << "/dev/v;d;;640x480;mjpeg" << true << "/dev/v" << "d" << ""
+                               << QList<QSize>{{640, 480}} << int(B::Mjpeg) << 0;
         QTest::newRow("bad sizes dropped") << "/dev/v;d;;0x480,abc,99999x2,320x240,9000x10" << true << "/dev/v"
                                            << "d" << "" << QList<QSize>{{320, 240}} << int(B::Ok) << 0;
         QTest::newRow("comment") << "# /dev/v;d;;640x480" << false << "" << "" << "" << QList<QSize>{} << 0 << 0;
@@ -280,6 +282,43 @@ private slots:
             QCOMPARE(last.size(), QSize(160, 120));
             QCOMPARE(QColor(last.toImage().pixel(2, 2)), QColor(255, 0, 0));
         }
+        delete worker;
+        qunsetenv(SimulatedCameraFile::environmentVariable);
+    }
+
+    // An MJPEG camera's frames reach the live view as display pictures made from its
+    // JPEG, while the frame itself stays the camera's JPEG for a photo.
+    void mjpegCameraDeliversDisplayPictures()
+    {
+        QTemporaryDir dir;
+        qputenv(SimulatedCameraFile::environmentVariable,
+                writeCameraFile(dir, "/dev/video12;Doc;;640x480;mjpeg\n").toUtf8());
+        auto *worker = new GetCameraFrameWorker;
+        QThread thread;
+        worker->moveToThread(&thread);
+        connect(&thread, &QThread::started, worker, &GetCameraFrameWorker::startWorker);
+        QList<LiveFrame> frames;
+        int wholeFrames = 0;
+        connect(worker, &GetCameraFrameWorker::newLiveFrame, this, [&](const LiveFrame &f) { frames << f; });
+        connect(worker, &GetCameraFrameWorker::newFrame, this, [&] { ++wholeFrames; });
+        worker->initWorker(QStringLiteral("/dev/video12"), 640, 480);
+        worker->setDisplayRequest(QSize(320, 240), 90);
+        thread.start();
+        QTRY_VERIFY(frames.size() >= 3);
+        worker->stopRunning();
+        QVERIFY(thread.wait(10000));
+
+        const LiveFrame last = frames.last();
+        QCOMPARE(wholeFrames, 0);
+        QCOMPARE(last.angle(), 90);
+        QCOMPARE(last.picture().size(), QSize(240, 320));
+        QCOMPARE(last.frameSize(), QSize(640, 480));
+        // The page's red block, top left in the frame, is top right once turned.
+        const QColor corner = last.picture().pixelColor(last.picture().width() - 3, 2);
+        QVERIFY(corner.red() > 200 && corner.green() < 60 && corner.blue() < 60);
+        QVERIFY(last.jpeg().startsWith("\xff\xd8"));
+        QCOMPARE(last.fullPicture().size(), QSize(640, 480));
+        QCOMPARE(worker->getCurrentFrame().size(), QSize(640, 480));
         delete worker;
         qunsetenv(SimulatedCameraFile::environmentVariable);
     }

@@ -171,6 +171,36 @@ private slots:
         QVERIFY(everyItemWithinReach(*m_scene));
     }
 
+    // The gesture's step names only what it touched (the first move stays cheap on a
+    // full page), yet undo, redo and clearing all still work on the whole scene.
+    void gestureStepNamesOnlyTouchedStrokes()
+    {
+        for (int y = 0; y < 1000; y += 100)
+            addPolyline({QPointF(0, y), QPointF(600, y)});
+        const Paths original = pathsOf(*m_scene);
+        eraseAlong(*m_scene, {QPoint(100, -200), QPoint(100, 100)});
+        QCOMPARE(m_scene->undoSteps().size(), 1);
+        QCOMPARE(m_scene->undoSteps().last().size(), 2);
+        QCOMPARE(m_scene->undoSteps().last().added.size(), 2);
+        const Paths afterErase = pathsOf(*m_scene);
+        QCOMPARE(afterErase.size(), 12);
+
+        m_scene->undo();
+        QCOMPARE(pathsOf(*m_scene), original);
+        m_scene->redo();
+        QCOMPARE(pathsOf(*m_scene), afterErase);
+        m_scene->undo();
+        m_scene->redo();
+        QCOMPARE(pathsOf(*m_scene), afterErase);
+
+        eraseAlong(*m_scene, {QPoint(300, 250), QPoint(300, 350)});
+        m_scene->clearAllPathItem(true);
+        QVERIFY(m_scene->strokeItems().isEmpty());
+        m_scene->undo();
+        QCOMPARE(pathsOf(*m_scene), afterErase);
+        QVERIFY(everyItemWithinReach(*m_scene));
+    }
+
     void piecesOfTheTaperKeepTheirWidths()
     {
         drawLine(*m_scene, QPoint(0, 0), QPoint(20, 0), 40);
