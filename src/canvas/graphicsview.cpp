@@ -250,6 +250,14 @@ void GraphicsView::resetScale()
     setTransform(ViewGeometry::withScale(transform(), m_fit));
 }
 
+void GraphicsView::restoreFit()
+{
+    const QTransform t = ViewGeometry::withScale(transform(), m_fit);
+    setTransform(QTransform(t.m11(), t.m12(), t.m21(), t.m22(), 0, 0));
+    // The picture is centred on the scene origin.
+    centerOn(QPointF(0, 0));
+}
+
 void GraphicsView::resetRotation()
 {
     setViewAngle(e_defaultAngle);

@@ -37,6 +37,8 @@ public:
     void zoomIn();
     void zoomOut();
     void resetScale();
+    // Zoom back to the whole fitted picture, centred again after any panning.
+    void restoreFit();
     void resetRotation();
     // Turns by degrees on top of the current turn, or to an absolute angle, keeping
     // the zoom; either way the picture is fitted whole as it is now seen.

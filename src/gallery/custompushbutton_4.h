@@ -26,6 +26,13 @@ public:
     // State readers for the window and its tests.
     int getZoomStep() const { return m_zoomStep; }
     QRect getDisplayRect() const { return m_displayRect; }
+    // The window enlarges a pane to the whole comparison area and back; the picture
+    // area goes with it (panning offset included) and comes back as it was.
+    void setDisplayRect(const QRect &rect)
+    {
+        m_displayRect = rect;
+        update();
+    }
     bool isScaled() const { return m_scaled; }
     QPushButton *closeButton() const { return m_closeBtn; }
     QPushButton *scaleButton() const { return m_scaleBtn; }

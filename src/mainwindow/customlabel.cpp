@@ -70,6 +70,12 @@ void CustomLabel::setRotateAngle(int angle)
         m_view->turnBy(angle);
 }
 
+void CustomLabel::setViewAngle(int angle)
+{
+    if (m_view)
+        m_view->setViewAngle(angle);
+}
+
 int CustomLabel::getRotateAngle() const
 {
     return m_view ? m_view->getRotationAngle() : 0;
@@ -96,7 +102,7 @@ void CustomLabel::zoomOut()
 void CustomLabel::zoomRestore()
 {
     if (m_view)
-        m_view->resetScale();
+        m_view->restoreFit();
 }
 
 void CustomLabel::setViewTool(int tool)

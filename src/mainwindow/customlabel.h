@@ -25,6 +25,8 @@ public:
     void setDefaultRotation(int angle);
     QPixmap getPixmap() const;
     void setRotateAngle(int angle);
+    // Turns the view to this angle (not on top of its turn).
+    void setViewAngle(int angle);
     int getRotateAngle() const;
     void resetRotation();
     void zoomIn();

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QSettings>
 #include <QString>
@@ -146,6 +147,13 @@ private:
     // Panes.
     CustomPushButton_4 *firstCameraPane() const;
     CustomPushButton_4 *selectedPane() const;
+    void onPaneScaled(CustomPushButton_4 *pane, bool enlarged);
+    void onPaneClosed(CustomPushButton_4 *pane);
+    void collapseEnlargedPane();
+    void closeEmptyPane(CustomPushButton_4 *pane);
+    void takePane(CustomPushButton_4 *pane);
+    void showEmptyComparisonPrompt();
+    QSize comparisonAreaSize() const;
     void layoutPanes();
     QSize paneSize() const;
     void updateCheckable();
@@ -164,6 +172,11 @@ private:
     bool m_largeSensor = false;
     QString m_settingsPath;
     GraphicsView *m_contrastView = nullptr;
+    // The pane enlarged to the whole comparison area, and its picture area before.
+    QPointer<CustomPushButton_4> m_enlargedPane;
+    QRect m_enlargedPaneRect;
+    // The angle a gallery picture on the live page was drawn turned by.
+    int m_livePictureAngle = 0;
 
     // Bookkeeping of camera starts and capture runs: the closed reaction of the
     // latest run is applied exactly once, from its queued signal or earlier when

@@ -7,7 +7,10 @@
 #include "app/publicfunction.h"
 #include "camera/getcameraframeworker.h"
 #include "canvas/graphicsview.h"
+#include "gallery/custompushbutton_2.h"
 #include "gallery/custompushbutton_4.h"
+#include "gallery/custompushbutton_5.h"
+#include "gallery/imagemenu.h"
 #include "mainwindow/panelayout.h"
 #include "mainwindow/statuspicture.h"
 
@@ -113,6 +116,7 @@ void MainWidget::onDisplayImage(bool bo, int id)
         live->clearAll();
         live->setDefaultRotation(angle);
         live->loadStaticImage(turned);
+        m_livePictureAngle = angle;
         ui->toolbarRight->setCameraDisplayBindId(id);
         return;
     }
@@ -191,6 +195,7 @@ void MainWidget::onCancelContrast()
 
 void MainWidget::clearContrastDisplay()
 {
+    m_enlargedPane = nullptr;
     for (CustomPushButton_4 *pane : m_displayPanes) {
         ui->gridLayout->removeWidget(pane);
         m_paneGroup->removeButton(pane);
@@ -201,8 +206,11 @@ void MainWidget::clearContrastDisplay()
 
 void MainWidget::addDisplayWidget(int id, bool camera, const QPixmap &pixmap, int angle)
 {
+    collapseEnlargedPane();
     auto *pane = new CustomPushButton_4(ui->sWidget2);
     pane->setCheckable(true);
+    connect(pane, &CustomPushButton_4::toScale, this, [this, pane](bool enlarged) { onPaneScaled(pane, enlarged); });
+    connect(pane, &CustomPushButton_4::toClosed, this, [this, pane] { onPaneClosed(pane); });
     pane->setProperty("ID", id);
     m_displayPanes.append(pane);
     m_paneGroup->addButton(pane);
@@ -249,25 +257,139 @@ void MainWidget::removeDisplayWidget(int id)
 
 void MainWidget::removeDisplayWidget(CustomPushButton_4 *pane)
 {
-    if (pane && m_displayPanes.removeAll(pane) > 0) {
-        ui->gridLayout->removeWidget(pane);
-        m_paneGroup->removeButton(pane);
-        pane->hide();
-        pane->deleteLater();
-    }
+    collapseEnlargedPane();
+    takePane(pane);
     if (m_displayPanes.size() == 1) {
         CustomPushButton_4 *last = m_displayPanes.first();
         if (!tagIs(last, "IS_NULL", "true")) {
             addDisplayWidget(-1, false, QPixmap(), 0);
         } else {
             removeDisplayWidget(last);
-            QFont font;
-            font.setPixelSize(S(30));
-            ui->sWidget2->showText(QString::fromUtf8(kChoosePicture), font, StatusPicture::textColor());
+            showEmptyComparisonPrompt();
         }
     } else {
         layoutPanes();
     }
+    updateCheckable();
+}
+
+void MainWidget::takePane(CustomPushButton_4 *pane)
+{
+    if (!pane || m_displayPanes.removeAll(pane) == 0)
+        return;
+    ui->gridLayout->removeWidget(pane);
+    m_paneGroup->removeButton(pane);
+    pane->hide();
+    pane->deleteLater();
+}
+
+void MainWidget::showEmptyComparisonPrompt()
+{
+    QFont font;
+    font.setPixelSize(S(30));
+    ui->sWidget2->showText(QString::fromUtf8(kChoosePicture), font, StatusPicture::textColor());
+}
+
+// --- enlarging and closing a pane ----------------------------------------------------
+
+QSize MainWidget::comparisonAreaSize() const
+{
+    const QMargins m = ui->horizontalLayout_6->contentsMargins();
+    return QSize(ui->sWidget2->width() - m.left() - m.right(), ui->sWidget2->height() - m.top() - m.bottom());
+}
+
+// Enlarged, a pane fills the whole comparison area while the others wait hidden
+// with all their state; collapsed, the grid comes back exactly as it was.
+void MainWidget::onPaneScaled(CustomPushButton_4 *pane, bool enlarged)
+{
+    if (!m_displayPanes.contains(pane))
+        return;
+    if (enlarged) {
+        if (m_enlargedPane != pane)
+            collapseEnlargedPane();
+        const QSize area = comparisonAreaSize();
+        const QSize before = pane->size();
+        m_enlargedPane = pane;
+        m_enlargedPaneRect = pane->getDisplayRect();
+        for (CustomPushButton_4 *other : m_displayPanes) {
+            ui->gridLayout->removeWidget(other);
+            if (other != pane)
+                other->hide();
+        }
+        pane->setFixedSize(area);
+        ui->gridLayout->addWidget(pane, 0, 0);
+        const QRect r = m_enlargedPaneRect.isValid() ? m_enlargedPaneRect : QRect(QPoint(0, 0), before);
+        const double fx = double(area.width()) / before.width();
+        const double fy = double(area.height()) / before.height();
+        pane->setDisplayRect(QRect(qRound(r.x() * fx), qRound(r.y() * fy), qRound(r.width() * fx),
+                                   qRound(r.height() * fy)));
+        return;
+    }
+    if (pane != m_enlargedPane)
+        return;
+    m_enlargedPane = nullptr;
+    ui->gridLayout->removeWidget(pane);
+    pane->setFixedSize(paneSize());
+    pane->setDisplayRect(m_enlargedPaneRect);
+    for (CustomPushButton_4 *each : m_displayPanes)
+        each->show();
+    layoutPanes();
+}
+
+void MainWidget::collapseEnlargedPane()
+{
+    CustomPushButton_4 *pane = m_enlargedPane;
+    if (!pane)
+        return;
+    if (pane->isScaled())
+        pane->scaleButton()->click(); // the pane's own flag and button go back too
+    if (m_enlargedPane)
+        onPaneScaled(pane, false);
+}
+
+// Closing a pane is un-ticking what it shows: its picture in the gallery, or the
+// camera, so that the gallery's ticks and the camera follow.
+void MainWidget::onPaneClosed(CustomPushButton_4 *pane)
+{
+    if (!m_displayPanes.contains(pane))
+        return;
+    ImageMenu *gallery = ui->toolbarRight->imageMenu();
+    if (tagIs(pane, "USE_CAMERA", "true")) {
+        const int index = m_deviceNames.indexOf(m_frameWorker->getDeviceName());
+        CustomPushButton_5 *row = gallery->cameraItem(index);
+        if (row && row->isChecked())
+            row->setChecked(false);
+        if (m_displayPanes.contains(pane) && tagIs(pane, "USE_CAMERA", "true")) {
+            pane->setProperty("USE_CAMERA", QStringLiteral("false"));
+            removeDisplayWidget(pane);
+        }
+        return;
+    }
+    if (tagIs(pane, "IS_NULL", "true")) {
+        closeEmptyPane(pane);
+        return;
+    }
+    if (CustomPushButton_2 *thumb = gallery->item(pane->property("ID").toInt())) {
+        if (thumb->isChecked())
+            thumb->setChecked(false);
+    }
+    if (m_displayPanes.contains(pane))
+        removeDisplayWidget(pane);
+}
+
+// The teacher closed the empty partner: a lone picture or camera stays alone (the
+// comparison is left with its own button); an empty pane never stays alone.
+void MainWidget::closeEmptyPane(CustomPushButton_4 *pane)
+{
+    collapseEnlargedPane();
+    takePane(pane);
+    const bool loneEmpty = m_displayPanes.size() == 1 && tagIs(m_displayPanes.first(), "IS_NULL", "true");
+    if (loneEmpty)
+        takePane(m_displayPanes.first());
+    if (m_displayPanes.isEmpty())
+        showEmptyComparisonPrompt();
+    else
+        layoutPanes();
     updateCheckable();
 }
 

@@ -74,7 +74,11 @@ void MainWidget::onRestoreRotate()
     }
     if (!liveViewUsesCamera()) {
         const int id = live->property("BIND_PIXMAP_ID").toInt();
-        ui->toolbarRight->rotateItem(id, ui->toolbarRight->getInitRotationAngleWithId(id));
+        const int initial = ui->toolbarRight->getInitRotationAngleWithId(id);
+        ui->toolbarRight->rotateItem(id, initial);
+        // The picture was drawn already turned by the angle it had when shown; the
+        // view makes up the rest, so that screen and thumbnail agree.
+        live->setViewAngle(initial - m_livePictureAngle);
         return;
     }
     if (!captureOpen())

@@ -9,11 +9,15 @@
 #include "app/usersettings.h"
 #include "camera/getcameraframeworker.h"
 #include "canvas/scene.h"
+#include "gallery/custompushbutton_2.h"
+#include "gallery/custompushbutton_4.h"
 #include "gallery/custompushbutton_5.h"
 #include "gallery/imagemenu.h"
 #include "gallery/maintoolbar_right.h"
+#include "ui_maintoolbar_right.h"
 
 #include <QGraphicsPixmapItem>
+#include <QPainter>
 
 #include <atomic>
 
@@ -62,6 +66,16 @@ bool near(const QRect &a, const QRect &b, int slack = 2)
 int turn(int degrees)
 {
     return ((degrees % 360) + 540) % 360 - 180;
+}
+
+// A grey page with a red block in its top-left corner, so that its turn shows.
+QPixmap markedPage(QSize size)
+{
+    QPixmap page(size);
+    page.fill(Qt::gray);
+    QPainter painter(&page);
+    painter.fillRect(QRect(0, 0, size.width() / 4, size.height() / 4), QColor(255, 0, 0));
+    return page;
 }
 
 QString describe(const QRect &r)
@@ -306,6 +320,125 @@ private slots:
             QCOMPARE(m_opens.load(), opens);
         // What a photo would record matches what the screen shows.
         QCOMPARE(turn(e_rotation + e_defaultAngle), turn(angle));
+    }
+
+    // After a drag with the move tool, zoom restore brings the picture back to its
+    // fitted, centred place.
+    void zoomRestoreRecentresAfterADrag()
+    {
+        run("open:webcam");
+        waitLive();
+        const QSize page(1280, 720);
+        checkFittedWhole(0, page);
+        QWidget *port = view()->viewport();
+        const QPoint from = port->rect().center();
+        const auto send = [port](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, pos, port->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(port, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= 5; ++i)
+            send(QEvent::MouseMove, from + QPoint(60 * i, 40 * i), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from + QPoint(300, 200), Qt::LeftButton, Qt::NoButton);
+        const QRect fitted = expectedPlace(page, 0, port->size());
+        QVERIFY2(!near(shownPictureRect(), fitted, 20), qPrintable(describe(shownPictureRect())));
+        QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onZoomIn"));
+        QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onRestoreScale"));
+        checkFittedWhole(0, page);
+        QCOMPARE(view()->currentScale(), 1.0);
+    }
+
+    // Restoring the turn of a gallery picture on the live page turns the picture
+    // back to the angle it entered the gallery with, as its thumbnail shows it.
+    void restoreTurnsAShownPictureBack()
+    {
+        run("open:none");
+        MainToolBar_right *bar = child<MainToolBar_right>(m_window.get(), "toolbarRight");
+        bar->addItem(markedPage(QSize(800, 600)), 90);
+        bar->imageMenu()->item(0)->click();
+        QCOMPARE(liveView(m_window.get())->property("USE_CAMERA").toString(), QStringLiteral("false"));
+        QApplication::processEvents();
+        const QPointF asEntered = redBlockCentre(liveView(m_window.get())->grab().toImage());
+        QVERIFY(asEntered.x() >= 0);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onRightRotate"));
+        QCOMPARE(bar->getInitRotationAngleWithId(0), 90);
+        QApplication::processEvents();
+        QVERIFY(QLineF(redBlockCentre(liveView(m_window.get())->grab().toImage()), asEntered).length() > 50);
+        QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onRestoreRotate"));
+        QPixmap recorded;
+        int angle = 0;
+        bar->getPixmap(0, &recorded, &angle);
+        QCOMPARE(angle, 90);
+        QApplication::processEvents();
+        const QPointF restored = redBlockCentre(liveView(m_window.get())->grab().toImage());
+        QVERIFY2(QLineF(restored, asEntered).length() < 3,
+                 qPrintable(QStringLiteral("red block at %1,%2 instead of %3,%4")
+                                .arg(restored.x()).arg(restored.y()).arg(asEntered.x()).arg(asEntered.y())));
+    }
+
+    // A pane's enlarge button fills the comparison area and gives the grid back as
+    // it was; its close button un-ticks what it shows, picture or camera.
+    void paneEnlargesCollapsesAndCloses()
+    {
+        run("open:webcam");
+        waitLive();
+        MainToolBar_right *bar = child<MainToolBar_right>(m_window.get(), "toolbarRight");
+        bar->addItem(markedPage(QSize(800, 600)), 0);
+        bar->addItem(markedPage(QSize(640, 480)), 0);
+        bar->form()->pContrast->click();
+        bar->imageMenu()->item(0)->click();
+        bar->imageMenu()->item(1)->click();
+        QList<CustomPushButton_4 *> panes = m_window->displayPanes();
+        QCOMPARE(panes.size(), 3);
+        CustomPushButton_4 *picturePane = panes.at(1);
+        picturePane->setChecked(true);
+        QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onRightRotate"));
+        QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onZoomIn"));
+        QApplication::processEvents();
+        QList<QRect> grid;
+        QList<int> angles, zooms;
+        for (CustomPushButton_4 *pane : panes) {
+            grid << pane->geometry();
+            angles << pane->getRotateAngle();
+            zooms << pane->getZoomStep();
+        }
+
+        const QRect pictureInGrid = picturePane->pictureTargetRect();
+        picturePane->scaleButton()->click();
+        QApplication::processEvents();
+        QVERIFY(picturePane->isScaled());
+        QVERIFY(picturePane->width() > grid.at(0).width() * 19 / 10);
+        QVERIFY(picturePane->height() > grid.at(0).height() * 19 / 10);
+        QVERIFY(!panes.at(0)->isVisible() && !panes.at(2)->isVisible());
+        QVERIFY(picturePane->pictureTargetRect().width() > pictureInGrid.width() * 3 / 2);
+
+        picturePane->scaleButton()->click(); // 收起
+        QApplication::processEvents();
+        QVERIFY(!picturePane->isScaled());
+        for (int i = 0; i < panes.size(); ++i) {
+            QVERIFY(panes.at(i)->isVisible());
+            QCOMPARE(panes.at(i)->geometry(), grid.at(i));
+            QCOMPARE(panes.at(i)->getRotateAngle(), angles.at(i));
+            QCOMPARE(panes.at(i)->getZoomStep(), zooms.at(i));
+        }
+
+        // Closing the picture pane un-ticks its picture in the gallery.
+        QVERIFY(bar->imageMenu()->item(0)->isChecked());
+        picturePane->closeButton()->click();
+        QVERIFY(!bar->imageMenu()->item(0)->isChecked());
+        QCOMPARE(m_window->displayPanes().size(), 2);
+        QVERIFY(!m_window->displayPanes().contains(picturePane));
+
+        // Closing the camera pane un-binds the camera as un-ticking it does.
+        CustomPushButton_4 *cameraPane = m_window->displayPanes().at(0);
+        QCOMPARE(cameraPane->property("USE_CAMERA").toString(), QStringLiteral("true"));
+        cameraPane->closeButton()->click();
+        QTRY_VERIFY(!m_window->captureWorker()->isRunning());
+        QCOMPARE(galleryTicks(), QList<bool>{false});
+        for (CustomPushButton_4 *pane : m_window->displayPanes())
+            QCOMPARE(pane->property("USE_CAMERA").toString(), QStringLiteral("false"));
+        QVERIFY(onComparisonPage(m_window.get()));
     }
 };
 
