@@ -1,15 +1,32 @@
-// Cost of the gallery's two heavy operations: writing one full-size picture as PNG
-// (what the export worker does per picture) and the memory one 4K photo occupies
-// in the gallery.
+// Cost of the gallery at lesson scale: PNG levels for the session files and the
+// export, memory per 4K photo in the toolbar's gallery model, the time a photo
+// keeps the GUI thread, export of 12 camera pictures (today's single-threaded
+// writer beside the parallel one), and the time from a thumbnail click to the
+// picture on screen.
+//
+// Run under a 1920x1080 display for the figures of a classroom screen
+// (xvfb-run -s "-screen 0 1920x1080x24" bench_gallery); without one it falls
+// back to the offscreen platform.
+#include "gallery/custompushbutton_2.h"
 #include "gallery/exportfileworker.h"
+#include "gallery/gallerymodel.h"
 #include "gallery/imagemenu.h"
+#include "gallery/maintoolbar_right.h"
+#include "gallery/picturestore.h"
+#include "mainwindow/mainwidget.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImageWriter>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 namespace {
 // A page-like picture: smooth background with text-like strokes and sensor noise.
@@ -23,7 +40,7 @@ QImage cameraLikePicture(int width, int height, quint32 seed)
     painter.fillRect(image.rect(), gradient);
     painter.setPen(QPen(QColor(40, 40, 40), 6));
     for (int y = 200; y < height - 200; y += 90)
-        painter.drawLine(200, y, width - 200 - (y * 37) % 900, y);
+        painter.drawLine(200, y, width - 200 - (y * 37 + int(seed) * 101) % 900, y);
     painter.end();
     QRandomGenerator random(seed);
     for (int y = 0; y < height; ++y) {
@@ -38,80 +55,186 @@ QImage cameraLikePicture(int width, int height, quint32 seed)
     return image;
 }
 
-long residentBytes()
+double residentMB()
 {
+    malloc_trim(0);
     QFile statm("/proc/self/statm");
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLong() * 4096 : 0;
+    return fields.size() > 1 ? fields.at(1).toLong() * 4096 / 1e6 : 0;
+}
+
+// CPU seconds used by every thread of the process so far: on a busy machine the
+// wall time of a parallel run says little, the work it took says more.
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+qint64 folderBytes(const QString &folder)
+{
+    qint64 bytes = 0;
+    for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files))
+        bytes += file.size();
+    return bytes;
+}
+
+// What the export wrote until now: one picture at a time, zlib's default level.
+void todaysSingleThreadedWriter(const QList<QImage> &pictures, const QString &folder)
+{
+    for (int i = 0; i < pictures.size(); ++i)
+        ExportFileWorker::preparedForSaving(pictures.at(i)).save(ExportFileWorker::fileNameFor(folder, i + 1));
+}
+
+const QList<QImage> &twelveCameraPictures()
+{
+    static const QList<QImage> pictures = [] {
+        QList<QImage> list;
+        for (quint32 i = 0; i < 12; ++i)
+            list << cameraLikePicture(3840, 2880, 10 + i);
+        return list;
+    }();
+    return pictures;
 }
 } // namespace
 
-static void BM_WritePng4096x3072(benchmark::State &state)
+// PNG level against time and size: level 1 for the session files (speed, off the
+// GUI thread), the export level where the size stops paying for the time.
+static void BM_PngLevel(benchmark::State &state)
 {
+    const int level = int(state.range(0));
     const QImage picture = cameraLikePicture(4096, 3072, 1);
     QTemporaryDir dir;
-    int page = 0;
-    for (auto _ : state) {
-        const QString name = ExportFileWorker::fileNameFor(dir.path(), ++page % 2 + 1);
-        benchmark::DoNotOptimize(ExportFileWorker::writePicture(picture, name));
-    }
-    state.counters["file_MB"] = QFileInfo(ExportFileWorker::fileNameFor(dir.path(), 1)).size() / 1e6;
-}
-BENCHMARK(BM_WritePng4096x3072)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// A 3840x2880 camera picture is enlarged to 4096x3072 before it is written.
-static void BM_WritePngFrom3840x2880(benchmark::State &state)
-{
-    const QImage picture = cameraLikePicture(3840, 2880, 2);
-    QTemporaryDir dir;
+    const QString name = dir.path() + "/p.png";
     for (auto _ : state)
-        benchmark::DoNotOptimize(ExportFileWorker::writePicture(picture, dir.path() + "/p.png"));
+        benchmark::DoNotOptimize(PictureStore::writePng(picture, name, level));
+    state.counters["file_MB"] = QFileInfo(name).size() / 1e6;
 }
-BENCHMARK(BM_WritePngFrom3840x2880)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PngLevel)->DenseRange(0, 6)->Arg(9)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Resident memory added per photo: ten distinct 3840x2880 camera frames added and
-// their thumbnails painted once.
+// Resident memory added per 4K photo in the toolbar's gallery model, over 30
+// photos, once every photo has been written to the session folder. Argument: the
+// screen (1080 or 2160 lines), which bounds the display copy.
 static void BM_GalleryMemoryPer4kPhoto(benchmark::State &state)
 {
-    const int width = int(state.range(0));
-    const int height = int(state.range(1));
-    const int photos = 10;
+    const QSize screen = state.range(0) == 2160 ? QSize(3840, 2160) : QSize(1920, 1080);
+    const int photos = 30;
+    QList<QImage> frames;
+    for (quint32 i = 0; i < 4; ++i)
+        frames << cameraLikePicture(3840, 2880, 20 + i);
     for (auto _ : state) {
-        ImageMenu menu;
-        menu.resize();
-        const long before = residentBytes();
+        QWidget window;
+        auto *bar = new MainToolBar_right(&window);
+        bar->model()->setDisplayLimit(screen);
+        const double before = residentMB();
         for (int i = 0; i < photos; ++i) {
-            QImage frame(width, height, QImage::Format_RGB888);
-            frame.fill(QColor(i * 20, 100, 200 - i * 10));
-            menu.addItem(QPixmap::fromImage(frame), 90);
+            // Each photo is a frame of its own, as the camera delivers them.
+            QImage frame = frames.at(i % frames.size()).copy();
+            frame.setPixel(i, 0, qRgb(i, i, i));
+            bar->addItem(QPixmap::fromImage(frame), 90);
         }
-        menu.grab();
-        const long after = residentBytes();
-        state.counters["MB_per_photo"] = (after - before) / 1e6 / photos;
-        state.counters["GB_per_100_photos"] = (after - before) / 1e9 / photos * 100;
+        bar->store()->waitForWrites();
+        QCoreApplication::processEvents(); // the written pictures leave memory
+        bar->imageMenu()->grab();          // thumbnails painted once
+        const double after = residentMB();
+        state.counters["MB_per_photo"] = (after - before) / photos;
+        state.counters["MB_for_100_photos"] = (after - before) / photos * 100;
+        state.counters["session_MB_per_photo"] = folderBytes(bar->store()->sessionFolder()) / 1e6 / photos;
     }
 }
-BENCHMARK(BM_GalleryMemoryPer4kPhoto)->Args({3840, 2880})->Args({4096, 3072})->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GalleryMemoryPer4kPhoto)->Arg(1080)->Arg(2160)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Turning one checked 4K photo as displayed before it is written (done by the
-// export worker, not the GUI thread).
-static void BM_TurnPhotoForExport(benchmark::State &state)
+// The time a 4K photo keeps the GUI thread (what the photo command does with the
+// frame); writing happens on the store's threads.
+static void BM_PhotoReturnsControl(benchmark::State &state)
 {
-    const QPixmap photo = QPixmap::fromImage(cameraLikePicture(3840, 2880, 3));
-    QTransform turn;
-    turn.rotate(double(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(photo.transformed(turn, Qt::SmoothTransformation));
+    QWidget window;
+    auto *bar = new MainToolBar_right(&window);
+    bar->model()->setDisplayLimit(QSize(1920, 1080));
+    const QPixmap frame = QPixmap::fromImage(cameraLikePicture(3840, 2880, 5));
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        bar->addItem(frame, 90);
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        state.PauseTiming();
+        bar->store()->waitForWrites();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
 }
-BENCHMARK(BM_TurnPhotoForExport)->Arg(0)->Arg(90)->Arg(180)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhotoReturnsControl)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Exporting 12 pictures of 3840x2880: today's writer (one at a time, from memory)
+// beside the parallel one (reading each picture from its session file).
+static void BM_ExportTodaysWriter(benchmark::State &state)
+{
+    const QList<QImage> &pictures = twelveCameraPictures();
+    QTemporaryDir dir;
+    const double cpu = processCpuSeconds();
+    for (auto _ : state)
+        todaysSingleThreadedWriter(pictures, dir.path());
+    state.counters["cpu_s"] = processCpuSeconds() - cpu;
+    state.counters["files_MB"] = folderBytes(dir.path()) / 1e6;
+}
+BENCHMARK(BM_ExportTodaysWriter)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+static void BM_ExportParallel(benchmark::State &state)
+{
+    const QList<QImage> &pictures = twelveCameraPictures();
+    QTemporaryDir session;
+    QList<ExportPicture> list;
+    for (int i = 0; i < pictures.size(); ++i) {
+        ExportPicture picture;
+        picture.file = QString("%1/%2.png").arg(session.path()).arg(i);
+        PictureStore::writePng(pictures.at(i), picture.file, PictureStore::kSessionCompression);
+        list << picture;
+    }
+    QTemporaryDir dir;
+    const double cpu = processCpuSeconds();
+    for (auto _ : state) {
+        ExportFileWorker worker(dir.path(), list);
+        worker.setMaxThreads(int(state.range(0)));
+        worker.startWorker();
+    }
+    state.counters["cpu_s"] = processCpuSeconds() - cpu;
+    state.counters["files_MB"] = folderBytes(dir.path()) / 1e6;
+}
+BENCHMARK(BM_ExportParallel)->Arg(8)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// From a click on a 4K photo's thumbnail to the picture painted in the live view.
+static void BM_ShowPictureFromClick(benchmark::State &state)
+{
+    MainWidget window(nullptr);
+    window.show();
+    MainToolBar_right *bar = window.findChild<MainToolBar_right *>("toolbarRight");
+    bar->addItem(QPixmap::fromImage(cameraLikePicture(3840, 2880, 7)), 90);
+    bar->store()->waitForWrites();
+    QCoreApplication::processEvents();
+    CustomPushButton_2 *thumb = bar->imageMenu()->item(0);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        thumb->click(); // shows it
+        window.repaint();
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        state.PauseTiming();
+        thumb->click(); // back to the camera
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShowPictureFromClick)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Q_INIT_RESOURCE(images);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -89,7 +89,10 @@ bool PictureStore::writePng(const QImage &picture, const QString &fileName, int 
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QImageWriter writer(&file, "png");
-    writer.setCompression(compressionLevel);
+    // Qt takes the zlib level as a "quality" from 100 (level 0) down to 9 (level 9),
+    // level = (100 - quality) * 9 / 91; this is the quality giving exactly the level.
+    const int level = qBound(0, compressionLevel, 9);
+    writer.setQuality(100 - (level * 91 + 8) / 9);
     if (!writer.write(picture)) {
         file.cancelWriting();
         return false;

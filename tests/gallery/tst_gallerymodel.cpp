@@ -110,6 +110,21 @@ private slots:
         QVERIFY(!QFileInfo::exists(file));
     }
 
+    // The level reaches the encoder: a plain picture packs far smaller at level 6
+    // than stored at level 0, and both read back the same.
+    void pngLevelIsApplied()
+    {
+        QTemporaryDir dir;
+        const QImage plain = picture(256, 256, QColor(200, 200, 190));
+        QVERIFY(PictureStore::writePng(plain, dir.filePath("0.png"), 0));
+        QVERIFY(PictureStore::writePng(plain, dir.filePath("6.png"), 6));
+        QVERIFY(QFileInfo(dir.filePath("6.png")).size() * 10 < QFileInfo(dir.filePath("0.png")).size());
+        QCOMPARE(QImage(dir.filePath("0.png")).convertToFormat(QImage::Format_RGB32), plain);
+        QCOMPARE(QImage(dir.filePath("6.png")).convertToFormat(QImage::Format_RGB32), plain);
+        QVERIFY(!PictureStore::writePng(QImage(), dir.filePath("null.png"), 1));
+        QVERIFY(!QFileInfo::exists(dir.filePath("null.png")));
+    }
+
     void aNormalEndRemovesTheSession()
     {
         QTemporaryDir root;
