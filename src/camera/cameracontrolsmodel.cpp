@@ -91,8 +91,9 @@ void CameraControlsModel::setControls(const CameraControlList &controls)
 
 void CameraControlsModel::clear()
 {
+    // The remembered ids stay: they belong to the camera, which may open again
+    // (a new frame size), and the window sets them anew for another camera.
     m_inFlight.clear();
-    m_touched.clear();
     if (m_controls.isEmpty())
         return;
     m_controls.clear();
@@ -200,7 +201,8 @@ QMap<quint32, qint32> CameraControlsModel::changedValues() const
 {
     QMap<quint32, qint32> changed;
     for (const CameraControl &c : m_controls) {
-        if (m_touched.contains(c.id))
+        // Moved and put back to the default is no change to remember.
+        if (m_touched.contains(c.id) && c.value != c.defaultValue)
             changed.insert(c.id, c.value);
     }
     return changed;

@@ -28,6 +28,7 @@ public:
     // camera's memory: they count as changed by the teacher.
     void setControls(const CameraControlList &controls);
     void setRemembered(const QSet<quint32> &ids) { m_touched = ids; }
+    // The camera closed: nothing to show until it lists its controls again.
     void clear();
 
     const CameraControlList &controls() const { return m_controls; }
@@ -42,7 +43,7 @@ public:
     void setAutomatic(quint32 autoId, bool on);
     void restoreDefaults();
 
-    // The values the teacher changed, for the camera's memory.
+    // The values the teacher changed away from the camera's defaults, for its memory.
     QMap<quint32, qint32> changedValues() const;
 
 public slots:

@@ -22,6 +22,12 @@ int FrameMirror::flipCode(bool mirror, bool flip)
     return 2;
 }
 
+std::pair<bool, bool> FrameMirror::forView(bool mirror, bool flip, int angle)
+{
+    const bool quarterTurned = ((angle % 180) + 180) % 180 == 90;
+    return quarterTurned ? std::make_pair(flip, mirror) : std::make_pair(mirror, flip);
+}
+
 cv::Mat &FrameMirror::acquire(const cv::Mat &like)
 {
     for (cv::Mat &m : m_pool) {

@@ -8,6 +8,7 @@
 #include <opencv2/core.hpp>
 
 #include <atomic>
+#include <utility>
 #include <vector>
 
 class FrameMirror
@@ -24,6 +25,9 @@ public:
 
     // The cv::flip code for the two switches, or 2 when neither is on.
     static int flipCode(bool mirror, bool flip);
+    // The frame's switches for a mirror and flip as seen on screen, where the
+    // picture is shown turned by `angle` degrees: a quarter turn swaps them.
+    static std::pair<bool, bool> forView(bool mirror, bool flip, int angle);
 
 private:
     cv::Mat &acquire(const cv::Mat &like);

@@ -147,10 +147,19 @@ void CustomPushButton_4::drawPicture(QPainter &painter)
     const QSizeF drawn = QSizeF(m_pixmap.size()) * factor;
     painter.save();
     painter.translate(QRectF(target).center());
+    // Mirrored after turning, so that left and right are those of the screen.
+    painter.scale(m_mirror ? -1 : 1, m_flip ? -1 : 1);
     painter.rotate(angle);
     painter.drawPixmap(QRectF(QPointF(-drawn.width() / 2, -drawn.height() / 2), drawn), m_pixmap,
                        QRectF(m_pixmap.rect()));
     painter.restore();
+}
+
+void CustomPushButton_4::setMirror(bool mirror, bool flip)
+{
+    m_mirror = mirror;
+    m_flip = flip;
+    update();
 }
 
 void CustomPushButton_4::paintEvent(QPaintEvent *)

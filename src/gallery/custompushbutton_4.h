@@ -18,6 +18,10 @@ public:
     void mSetTipPixmap(const QPixmap &pixmap);
     void setRotateAngle(int angle);
     int getRotateAngle() const;
+    // Left-right mirror and top-bottom flip of the picture as it is seen.
+    void setMirror(bool mirror, bool flip);
+    bool isMirrored() const { return m_mirror; }
+    bool isFlipped() const { return m_flip; }
     void zoomIn();
     void zoomOut();
     void zoomRestore();
@@ -70,4 +74,6 @@ private:
     int m_rotateAngle = 0;
     int m_zoomStep = 0;
     bool m_dragging = false;
+    bool m_mirror = false;
+    bool m_flip = false;
 };

@@ -23,3 +23,15 @@ int CameraChoice::nextAfterFailedOpen(int failedIndex, int cameraCount)
         return 0;
     return failedIndex + 1;
 }
+
+int CameraChoice::pluggedDocumentCamera(const QStringList &idsBefore, const QStringList &idsNow, int openIndex)
+{
+    const QString doc = documentCameraId();
+    if (idsNow.count(doc) <= idsBefore.count(doc) || idsNow.value(openIndex) == doc)
+        return -1;
+    for (int i = 0; i < idsNow.size(); ++i) {
+        if (i != openIndex && idsNow.at(i) == doc)
+            return i;
+    }
+    return -1;
+}

@@ -26,4 +26,9 @@ public:
     // After camera failedIndex could not be opened, the next one to try, round and
     // round; 0 when failedIndex is the last one or unknown (-1).
     static int nextAfterFailedOpen(int failedIndex, int cameraCount);
+
+    // A document camera that came with this device change while another camera
+    // (openIndex) runs: its index in idsNow, else -1 (none came, or the open camera
+    // is a document camera already).
+    static int pluggedDocumentCamera(const QStringList &idsBefore, const QStringList &idsNow, int openIndex);
 };

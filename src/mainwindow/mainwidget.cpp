@@ -138,6 +138,7 @@ void MainWidget::initWidget()
     connectToolbars();
     connectMenus();
     createWorkers();
+    initCameraSettings();
 
     m_paneGroup = new QButtonGroup(this);
     m_paneGroup->setExclusive(true);
@@ -395,6 +396,7 @@ void MainWidget::onNewFrame(QPixmap pixmap)
         // behind a status picture: the first frame after one is shown (and held).
         if (e_FreezeFrame && ui->label_display->showsVideo())
             return;
+        syncCaptureMirror();
         ui->label_display->setDefaultRotation(e_rotation + e_defaultAngle);
         ui->label_display->loadVideoImage(pixmap);
         return;

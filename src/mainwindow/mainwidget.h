@@ -27,8 +27,10 @@ class QThread;
 class QTimer;
 QT_END_NAMESPACE
 
+class CameraControlsModel;
 class CustomPushButton_4;
 class GetCameraFrameWorker;
+class MessageBox_Tip;
 class GetResolutionListWorker;
 class GraphicsView;
 class ListeningDevicesWorker;
@@ -74,6 +76,13 @@ public:
     // Tests give the capture worker frame sources that misbehave.
     GetCameraFrameWorker *captureWorker() const { return m_frameWorker; }
 
+    // Camera settings, mirror and the memory of each camera.
+    CameraControlsModel *cameraControls() const { return m_cameraControls; }
+    MessageBox_Tip *documentCameraTip() const { return m_documentCameraTip; }
+    bool cameraMirrored() const { return m_cameraMirror; }
+    bool cameraFlipped() const { return m_cameraFlip; }
+    static constexpr int kDocumentCameraTipMs = 5000;
+
 signals:
     void hideWidget();
     void sendOCRPixmap(QPixmap pixmap);
@@ -111,6 +120,9 @@ private slots:
     void onStartOCR(QRect rect);
     void onOcrResult(QStringList wordList);
     void onRedoOCR();
+    void showCameraSettings();
+    void onMirrorToggled(bool mirror);
+    void onFlipToggled(bool flip);
 
 private:
     // Construction.
@@ -143,6 +155,15 @@ private:
     void onRetryDue();
     QPixmap makeStatusPixmap(const QSize &size, const QString &text) const;
     void showStatusOnLiveView(const QPixmap &status);
+
+    // Camera settings, mirror and the memory of each camera.
+    void initCameraSettings();
+    QString cameraKey(const QString &deviceName) const;
+    QSize recallCamera(const QString &deviceName);
+    void rememberFrameSize(int width, int height);
+    void offerDocumentCamera(const QStringList &idsBefore);
+    void setPictureMirror(bool mirror, bool flip);
+    void syncCaptureMirror();
 
     // Panes.
     CustomPushButton_4 *firstCameraPane() const;
@@ -188,4 +209,10 @@ private:
     bool m_captureStopRequested = false;
     bool m_shownBefore = false;
     bool m_hidingMenus = false;
+
+    CameraControlsModel *m_cameraControls = nullptr;
+    MessageBox_Tip *m_documentCameraTip = nullptr;
+    QString m_cameraKey;
+    bool m_cameraMirror = false;
+    bool m_cameraFlip = false;
 };

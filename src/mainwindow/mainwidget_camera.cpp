@@ -91,6 +91,7 @@ bool MainWidget::cameraWanted() const
 
 void MainWidget::onDeviceNumChanged()
 {
+    const QStringList idsBefore = m_deviceIds;
     // One snapshot: three separate reads could straddle a rebuild of the lists.
     const ListeningDevicesWorker::DeviceLists lists = m_devicesWorker->getDeviceLists();
     m_deviceNames = lists.deviceNames;
@@ -110,6 +111,7 @@ void MainWidget::onDeviceNumChanged()
     if (m_runs.isUnderway(wanted) && m_deviceNames.contains(wanted)) {
         tickCamera(int(m_deviceNames.indexOf(wanted)), true);
         ui->menuMain->setDeviceBtnEnabled(true);
+        offerDocumentCamera(idsBefore);
         return;
     }
 
@@ -173,13 +175,14 @@ void MainWidget::onGetResolutionListFinished()
     if (!m_runs.acceptSizes(m_resolutionWorker->listedDeviceName()))
         return;
     const QVector<QString> sizes = m_resolutionWorker->getResolutionList();
-    const ResolutionChoice::Plan plan = ResolutionChoice::plan(sizes);
+    ResolutionChoice::Plan plan = ResolutionChoice::plan(sizes);
     m_largeSensor = plan.largeSensor;
     if (plan.labels.isEmpty()) {
         qCDebug(lcMainWindow) << "the camera reports no usable frame size";
         m_runs.stopped();
         return;
     }
+    plan = ResolutionChoice::withRememberedSize(plan, recallCamera(m_runs.wanted()));
     ui->menuResolutionList->clearAction();
     ui->menuResolutionList->mSetAction(plan.labels);
     ui->menuMain->setResolutionBtnEnabled(true);
@@ -348,5 +351,6 @@ void MainWidget::onResolutionChanged(QString resolution)
         ui->menuDeviceList->setChecked(index, true);
     }
     m_frameWorker->setResolution(width, height);
+    rememberFrameSize(width, height);
     startCaptureThread();
 }

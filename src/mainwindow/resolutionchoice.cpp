@@ -98,3 +98,18 @@ bool ResolutionChoice::sizeForLabel(const QString &label, int *width, int *heigh
     *height = parts.at(1).toInt();
     return true;
 }
+
+ResolutionChoice::Plan ResolutionChoice::withRememberedSize(const Plan &plan, const QSize &remembered)
+{
+    Plan chosen = plan;
+    for (int i = 0; remembered.isValid() && i < plan.labels.size(); ++i) {
+        int width = 0;
+        int height = 0;
+        if (sizeForLabel(plan.labels.at(i), &width, &height) && QSize(width, height) == remembered) {
+            chosen.defaultSize = remembered;
+            chosen.checkedIndex = i;
+            break;
+        }
+    }
+    return chosen;
+}

@@ -29,6 +29,9 @@ public:
     // "1920x1080(200W)" -> 1920 x 1080; "4096x3072(...)" asks for 3840 x 2880.
     // False (and nothing written) when the label does not name two numbers.
     static bool sizeForLabel(const QString &label, int *width, int *height);
+    // The plan opening at the size remembered for the camera when one of its
+    // labels asks for that size; else the plan as it was.
+    static Plan withRememberedSize(const Plan &plan, const QSize &remembered);
 
 private:
     static Plan ownSizesPlan(const QVector<QString> &sizes);

@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -53,6 +54,20 @@ void MessageBox_Tip::show()
 {
     QWidget::show();
     m_timer->start(kVisibleMs);
+}
+
+void MessageBox_Tip::showFor(int ms)
+{
+    QWidget::show();
+    raise();
+    m_timer->start(ms);
+}
+
+void MessageBox_Tip::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    onTimeOut();
+    emit clicked();
 }
 
 void MessageBox_Tip::onTimeOut()

@@ -17,7 +17,14 @@ public:
     void setText(const QString &text);
     // Hides QWidget::show(): each call keeps the tip up for another second.
     void show();
+    // Keeps the tip up for the given time instead (a tip that offers an action).
+    void showFor(int ms);
 
+signals:
+    // The tip was tapped; it hides itself.
+    void clicked();
+
+public:
     QLabel *textLabel() const { return m_label; }
     QTimer *timer() const { return m_timer; }
 
@@ -29,6 +36,7 @@ private slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void initWidget();

@@ -55,6 +55,29 @@ private slots:
         QCOMPARE(out.data == page.data, !mirror && !flip);
     }
 
+    // What the screen shows mirrored left-right is the frame flipped top-bottom
+    // when the picture is shown turned by a quarter.
+    void switchesFollowTheViewAngle_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<bool>("frameMirror");
+        QTest::addColumn<bool>("frameFlip");
+        QTest::newRow("upright") << 0 << true << false;
+        QTest::newRow("quarter") << 90 << false << true;
+        QTest::newRow("half") << 180 << true << false;
+        QTest::newRow("three quarters back") << -90 << false << true;
+        QTest::newRow("quarter and a full turn") << 450 << false << true;
+    }
+    void switchesFollowTheViewAngle()
+    {
+        QFETCH(int, angle);
+        QFETCH(bool, frameMirror);
+        QFETCH(bool, frameFlip);
+        const auto [mirror, flip] = FrameMirror::forView(true, false, angle);
+        QCOMPARE(mirror, frameMirror);
+        QCOMPARE(flip, frameFlip);
+    }
+
     void heldFrameIsNeverOverwritten()
     {
         cv::Mat a(4, 6, CV_8UC3, cv::Scalar(1, 2, 3));

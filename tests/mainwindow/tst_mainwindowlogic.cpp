@@ -131,6 +131,51 @@ private slots:
             QCOMPARE(width, -7);
     }
 
+    void pluggedDocumentCamera_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("now");
+        QTest::addColumn<int>("openIndex");
+        QTest::addColumn<int>("offered");
+        const QString doc = QStringLiteral("1bcf2289");
+        const QString web = QStringLiteral("046d0825");
+        QTest::newRow("plugged beside a webcam") << QStringList{web} << QStringList{web, doc} << 0 << 1;
+        QTest::newRow("plugged before the open webcam") << QStringList{web} << QStringList{doc, web} << 1 << 0;
+        QTest::newRow("another webcam plugged") << QStringList{web} << QStringList{web, web} << 0 << -1;
+        QTest::newRow("was there already") << QStringList{web, doc} << QStringList{web, doc, web} << 0 << -1;
+        QTest::newRow("the open camera is one") << QStringList{doc} << QStringList{doc, doc} << 0 << -1;
+        QTest::newRow("unplugged") << QStringList{web, doc} << QStringList{web} << 0 << -1;
+    }
+    void pluggedDocumentCamera()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, now);
+        QFETCH(int, openIndex);
+        QFETCH(int, offered);
+        QCOMPARE(CameraChoice::pluggedDocumentCamera(before, now, openIndex), offered);
+    }
+
+    void rememberedFrameSize_data()
+    {
+        QTest::addColumn<QSize>("remembered");
+        QTest::addColumn<QSize>("opens");
+        QTest::addColumn<int>("ticked");
+        QTest::newRow("none remembered") << QSize() << QSize(1920, 1080) << 2;
+        QTest::newRow("offered size") << QSize(1280, 720) << QSize(1280, 720) << 3;
+        QTest::newRow("large sensor size") << QSize(3840, 2880) << QSize(3840, 2880) << 0;
+        QTest::newRow("size this camera lacks") << QSize(3840, 2160) << QSize(1920, 1080) << 2;
+    }
+    void rememberedFrameSize()
+    {
+        QFETCH(QSize, remembered);
+        QFETCH(QSize, opens);
+        QFETCH(int, ticked);
+        const ResolutionChoice::Plan plan = ResolutionChoice::withRememberedSize(
+            ResolutionChoice::plan({"3840x2880", "3264x2448", "1920x1080", "1280x720"}, false), remembered);
+        QCOMPARE(plan.defaultSize, opens);
+        QCOMPARE(plan.checkedIndex, ticked);
+    }
+
     void cameraTurns()
     {
         QList<int> right;

@@ -65,7 +65,7 @@ private slots:
         MainMenu menu(&window);
         MainToolBar_MidRight midRight(&window);
         QCOMPARE(left.size(), QSize(124, 54) * s);
-        QCOMPARE(menu.size(), QSize(172, 220) * s);
+        QCOMPARE(menu.size(), QSize(172, 272) * s);
         QCOMPARE(midRight.size(), QSize(260, 86) * s);
         QCOMPARE(left.getBorder(), 3 * s);
         QCOMPARE(midRight.getBorder(), 3 * s);
@@ -93,9 +93,9 @@ private slots:
         QFETCH(int, s);
         QCOMPARE(MainToolBar_Left::sizeFor(s, false), QSize(124, 54) * s);
         QCOMPARE(MainToolBar_Left::sizeFor(s, true), QSize(66, 54) * s);
-        QCOMPARE(MainMenu::sizeFor(s), QSize(172, 220) * s);
+        QCOMPARE(MainMenu::sizeFor(s), QSize(172, 272) * s);
         QCOMPARE(MainToolBar_MidRight::sizeFor(s), QSize(260, 86) * s);
-        QCOMPARE(ControlMenu::sizeFor(s), QSize(222, 245) * s);
+        QCOMPARE(ControlMenu::sizeFor(s), QSize(222, 297) * s);
     }
 
     void leftToolbarSignals()
@@ -245,7 +245,7 @@ private slots:
 
         QPointer<ControlMenu> menu = openControlMenu(&window, &bar);
         QVERIFY(menu);
-        QCOMPARE(menu->size(), QSize(222, 245) * s);
+        QCOMPARE(menu->size(), QSize(222, 297) * s);
         QCOMPARE(menu->windowFlags() & Qt::Popup, Qt::Popup);
         QVERIFY(menu->testAttribute(Qt::WA_TranslucentBackground));
         auto *control = child<QWidget>(&bar, "pControl");
@@ -270,6 +270,16 @@ private slots:
         QCOMPARE(log.entries, QStringList({"pRotateLeft", "pRotateRight", "pushButton_restoreRotate", "pZoomOut",
                                            "pZoomIn", "pushButton_restoreScale"}));
         QVERIFY(menu->isVisible());  // stays open while its buttons are used
+
+        // Mirror and flip are off and greyed until the window says what is shown.
+        QPushButton *mirror = child<QPushButton>(menu, "pMirror");
+        QVERIFY(!mirror->isEnabled());
+        menu->setMirrorState(true, false, true);
+        QVERIFY(child<QPushButton>(menu, "pFlip")->isChecked());
+        QSignalSpy mirrored(&bar, &MainToolBar_MidRight::mirrorToggled);
+        QTest::mouseClick(mirror, Qt::LeftButton);
+        QCOMPARE(mirrored.size(), 1);
+        QCOMPARE(mirrored.at(0).at(0).toBool(), true);
         menu->close();
         QTRY_VERIFY(menu.isNull());
     }

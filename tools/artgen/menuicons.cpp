@@ -53,6 +53,20 @@ void drawAbout(QPainter &p, const QColor &c)
     p.drawEllipse(QPointF(16, 10.5), 1.3, 1.3);
 }
 
+// Three sliders with their knobs: the camera's picture settings.
+void drawCameraSettings(QPainter &p, const QColor &c)
+{
+    p.setPen(linePen(c, 1.8));
+    const qreal knobs[] = {11, 20, 14};
+    const qreal rows[] = {9, 16, 23};
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(6, rows[i]), QPointF(26, rows[i]));
+        p.setBrush(kWhite);
+        p.drawEllipse(QPointF(knobs[i], rows[i]), 2.6, 2.6);
+    }
+}
+
 void drawExit(QPainter &p, const QColor &c)
 {
     p.setPen(linePen(c, 1.8));
@@ -139,6 +153,7 @@ std::vector<Picture> menuIcons()
         {"fenbianlv@2x.png", QSizeF(32, 32), 2, [](QPainter &p) { drawResolution(p, QColor(68, 68, 68)); }},
         {"fenbianlv2@2x.png", QSizeF(32, 32), 2, [](QPainter &p) { drawResolution(p, kWhite); }},
         {"guanyu@2x.png", QSizeF(32, 32), 2, [](QPainter &p) { drawAbout(p, QColor(68, 68, 68)); }},
+        {"shezhi@2x.png", QSizeF(32, 32), 2, [](QPainter &p) { drawCameraSettings(p, QColor(68, 68, 68)); }},
         {"tuichu@2x.png", QSizeF(32, 32), 2, [](QPainter &p) { drawExit(p, QColor(68, 68, 68)); }},
         {"qiehuan_1@2x.png", QSizeF(17, 18), 2, [](QPainter &p) { drawSwitchSides(p, true); }},
         {"qiehuan2_1@2x.png", QSizeF(17, 18), 2, [](QPainter &p) { drawSwitchSides(p, false); }},

@@ -7,6 +7,8 @@
 #include "widgets/panelpainter.h"
 
 #include <QButtonGroup>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QCloseEvent>
 #include <QPainter>
 
@@ -45,6 +47,26 @@ void ControlMenu::initWidget()
     connect(m_ui->pZoomIn, &QPushButton::clicked, this, &ControlMenu::zoomIn);
     connect(m_ui->pushButton_restoreScale, &QPushButton::clicked, this, &ControlMenu::restoreScale);
 
+    // Mirror and flip sit under the live/frozen switch, in the same look; each is
+    // a switch of its own.
+    m_mirrorFrame = new QFrame(this);
+    m_mirrorFrame->setObjectName(QStringLiteral("frame_mirror"));
+    auto *row = new QHBoxLayout(m_mirrorFrame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_mirror = new CustomPushButton(m_mirrorFrame);
+    m_mirror->setObjectName(QStringLiteral("pMirror"));
+    m_flip = new CustomPushButton(m_mirrorFrame);
+    m_flip->setObjectName(QStringLiteral("pFlip"));
+    for (CustomPushButton *button : {m_mirror, m_flip}) {
+        button->setCheckable(true);
+        row->addWidget(button);
+    }
+    m_ui->verticalLayout->addWidget(m_mirrorFrame, 0, Qt::AlignHCenter);
+    connect(m_mirror, &QPushButton::clicked, this, &ControlMenu::mirrorToggled);
+    connect(m_flip, &QPushButton::clicked, this, &ControlMenu::flipToggled);
+    setMirrorState(false, false, false);
+
     if (e_FreezeFrame)
         m_ui->pStatic->setChecked(true);
     else
@@ -59,9 +81,17 @@ void ControlMenu::changeStaticState(bool frozen)
         m_ui->pDynamic->click();
 }
 
+void ControlMenu::setMirrorState(bool enabled, bool mirror, bool flip)
+{
+    m_mirror->setChecked(mirror);
+    m_flip->setChecked(flip);
+    m_mirrorFrame->setEnabled(enabled);
+}
+
 QSize ControlMenu::sizeFor(int s)
 {
-    return QSize(222 * s, 245 * s);
+    // The rows of the original pop-up, plus the mirror row and its spacing.
+    return QSize(222 * s, (245 + 42 + 10) * s);
 }
 
 void ControlMenu::resize()
@@ -116,10 +146,16 @@ void ControlMenu::resize()
             .arg(S(2));
     m_ui->pDynamic->setText(tr("实时"));
     m_ui->pStatic->setText(tr("定格"));
-    for (CustomPushButton *button : {m_ui->pDynamic, m_ui->pStatic}) {
+    m_mirrorFrame->setFixedSize(S(194), S(42));
+    m_mirrorFrame->setStyleSheet(
+        QStringLiteral("#frame_mirror{background: rgb(238, 238, 238);border: none;border-radius:%1px;}").arg(S(4)));
+    m_mirror->setText(tr("左右镜像"));
+    m_flip->setText(tr("上下翻转"));
+    const QString disabledSheet = QStringLiteral("QPushButton::disabled{color: rgb(180, 180, 180);}");
+    for (CustomPushButton *button : {m_ui->pDynamic, m_ui->pStatic, m_mirror, m_flip}) {
         button->setFixedSize(S(93), S(34));
         button->setFont(font);
-        button->setStyleSheet(switchSheet);
+        button->setStyleSheet(switchSheet + disabledSheet);
     }
 }
 

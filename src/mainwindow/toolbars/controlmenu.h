@@ -1,8 +1,12 @@
 #pragma once
-// Pop-up of the picture control button: rotate, zoom and the live/frozen switch.
-// Built anew at each opening, so the switch always shows e_FreezeFrame; deletes
-// itself when closed.
+// Pop-up of the picture control button: rotate, zoom, the live/frozen switch and
+// the mirror and flip switches. Built anew at each opening, so the switches always
+// show e_FreezeFrame and the mirror state the window gives; deletes itself when
+// closed.
 #include <QWidget>
+
+class CustomPushButton;
+class QFrame;
 
 namespace Ui {
 class ControlMenu;
@@ -18,6 +22,10 @@ public:
     // Clicks "定格" (true) or "实时" (false), so that the flag and the switch agree.
     void changeStaticState(bool frozen);
     void resize();
+    // What the mirror switches show; disabled when nothing shown can be mirrored.
+    void setMirrorState(bool enabled, bool mirror, bool flip);
+    CustomPushButton *mirrorButton() const { return m_mirror; }
+    CustomPushButton *flipButton() const { return m_flip; }
 
     static QSize sizeFor(int scale);
 
@@ -28,6 +36,8 @@ signals:
     void zoomOut();
     void zoomIn();
     void restoreScale();
+    void mirrorToggled(bool mirror);
+    void flipToggled(bool flip);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -37,4 +47,7 @@ private:
     void initWidget();
 
     Ui::ControlMenu *m_ui = nullptr;
+    QFrame *m_mirrorFrame = nullptr;
+    CustomPushButton *m_mirror = nullptr;
+    CustomPushButton *m_flip = nullptr;
 };

@@ -16,6 +16,7 @@ const QColor kAccent(20, 134, 250);
 const QColor kDisabledText(136, 136, 136);
 const char *const kDevicesIcon = "://images/shebei@2x.png";
 const char *const kResolutionIcon = "://images/fenbianlv@2x.png";
+constexpr int kRows = 5;
 } // namespace
 
 MainMenu::MainMenu(QWidget *parent)
@@ -49,6 +50,10 @@ void MainMenu::initWidget()
                                 QPixmap(QStringLiteral("://images/fenbianlv2@2x.png")));
     m_ui->pResolution->mSetColor(Qt::transparent, kHoverColour, kAccent);
 
+    m_ui->pCameraSettings->mSetText(tr("摄像头设置"), kTextColour, QColor());
+    m_ui->pCameraSettings->mSetIcon(QPixmap(QStringLiteral("://images/shezhi@2x.png")));
+    m_ui->pCameraSettings->mSetColor(Qt::transparent, kHoverColour, QColor());
+
     m_ui->pAbout->mSetText(tr("关于我们"), kTextColour, QColor());
     m_ui->pAbout->mSetIcon(QPixmap(QStringLiteral("://images/guanyu@2x.png")));
     m_ui->pAbout->mSetColor(Qt::transparent, kHoverColour, QColor());
@@ -60,6 +65,7 @@ void MainMenu::initWidget()
 
     connect(m_ui->pDevices, &QPushButton::toggled, this, &MainMenu::onDevicesBtnToggled);
     connect(m_ui->pResolution, &QPushButton::toggled, this, &MainMenu::onResolutionBtnToggled);
+    connect(m_ui->pCameraSettings, &QPushButton::clicked, this, &MainMenu::showCameraSettings);
     connect(m_ui->pAbout, &QPushButton::clicked, this, &MainMenu::showAbout);
     connect(m_ui->pExit, &QPushButton::clicked, this, &MainMenu::exitApplication);
 }
@@ -67,7 +73,7 @@ void MainMenu::initWidget()
 QSize MainMenu::sizeFor(int s)
 {
     const int border = 3 * s;
-    return QSize(166 * s + 2 * border, 3 * 2 * s + 4 * 50 * s + 2 * 4 * s + 2 * border);
+    return QSize(166 * s + 2 * border, (kRows - 1) * 2 * s + kRows * 50 * s + 2 * 4 * s + 2 * border);
 }
 
 void MainMenu::resize()
@@ -81,10 +87,12 @@ void MainMenu::resize()
     m_ui->horizontalLayout_2->setContentsMargins(resolutionMargin, 0, resolutionMargin, 0);
     m_ui->horizontalLayout_3->setContentsMargins(BORDER, 0, BORDER, 0);
     m_ui->horizontalLayout_4->setContentsMargins(BORDER, 0, BORDER, 0);
+    m_ui->horizontalLayout_5->setContentsMargins(BORDER, 0, BORDER, 0);
 
     QFont font = this->font();
     font.setPixelSize(S(16));
-    for (CustomPushButton_3 *button : {m_ui->pDevices, m_ui->pResolution, m_ui->pAbout, m_ui->pExit}) {
+    for (CustomPushButton_3 *button :
+         {m_ui->pDevices, m_ui->pResolution, m_ui->pCameraSettings, m_ui->pAbout, m_ui->pExit}) {
         button->setFixedHeight(S(50));
         button->mSetIconSize(QSize(S(32), S(32)));
         button->mSetFont(font);

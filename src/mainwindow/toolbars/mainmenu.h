@@ -1,6 +1,6 @@
 #pragma once
-// The main menu panel above the left toolbar: device list, resolution, about and
-// quit. The device and resolution entries stay marked while their list is open,
+// The main menu panel above the left toolbar: device list, resolution, camera
+// settings, about and quit. The device and resolution entries stay marked while their list is open,
 // and at most one of them is marked at a time.
 #include <QWidget>
 
@@ -27,6 +27,7 @@ public:
 signals:
     void showDeviceListMenu(bool checked);
     void showResolutionListMenu(bool checked);
+    void showCameraSettings();
     void showAbout();
     void exitApplication();
     void widgetHide();

@@ -108,7 +108,10 @@ void MainToolBar_MidRight::showControlMenu()
     connect(menu, &ControlMenu::zoomOut, this, &MainToolBar_MidRight::zoomOut);
     connect(menu, &ControlMenu::restoreRotate, this, &MainToolBar_MidRight::restoreRotate);
     connect(menu, &ControlMenu::restoreScale, this, &MainToolBar_MidRight::restoreScale);
+    connect(menu, &ControlMenu::mirrorToggled, this, &MainToolBar_MidRight::mirrorToggled);
+    connect(menu, &ControlMenu::flipToggled, this, &MainToolBar_MidRight::flipToggled);
     menu->resize();
+    emit controlMenuOpening(menu);
     const QPoint inParent = controlMenuPosition(pos(), m_ui->pControl->x(), m_ui->pControl->width(),
                                                 menu->size(), int(PublicFunction::getScaling()));
     // A pop-up is placed in screen coordinates; the parent normally fills the screen,

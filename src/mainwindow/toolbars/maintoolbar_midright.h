@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QWidget>
 
+class ControlMenu;
+
 namespace Ui {
 class MainToolBar_MidRight;
 }
@@ -38,6 +40,10 @@ signals:
     void zoomOut();
     void restoreRotate();
     void restoreScale();
+    void mirrorToggled(bool mirror);
+    void flipToggled(bool flip);
+    // A control menu is about to show: the window tells it the mirror state.
+    void controlMenuOpening(ControlMenu *menu);
 
 private slots:
     void showControlMenu();
