@@ -83,15 +83,12 @@ void MainWidget::initCameraSettings()
 
 QString MainWidget::cameraKey(const QString &deviceName) const
 {
-    const int index = m_deviceNames.indexOf(deviceName);
-    if (index < 0)
-        return QString();
     // The watcher's lists as one snapshot, so the description belongs to the id.
     const ListeningDevicesWorker::DeviceLists lists = m_devicesWorker->getDeviceLists();
-    const int listed = lists.deviceNames.indexOf(deviceName);
-    if (listed < 0)
-        return CameraMemory::keyFor(m_deviceIds.value(index), QString());
-    return CameraMemory::keyFor(lists.ids.value(listed), lists.descriptions.value(listed));
+    const int index = int(lists.deviceNames.indexOf(deviceName));
+    if (deviceName.isEmpty() || index < 0)
+        return QString(); // gone: nothing to remember it by
+    return CameraMemory::keyFor(lists.ids.value(index), lists.descriptions.value(index));
 }
 
 QSize MainWidget::recallCamera(const QString &deviceName)

@@ -171,7 +171,7 @@ private slots:
         QFETCH(QSize, opens);
         QFETCH(int, ticked);
         const ResolutionChoice::Plan plan = ResolutionChoice::withRememberedSize(
-            ResolutionChoice::plan({"3840x2880", "3264x2448", "1920x1080", "1280x720"}, false), remembered);
+            ResolutionChoice::plan({"3840x2880", "3264x2448", "1920x1080", "1280x720"}), remembered);
         QCOMPARE(plan.defaultSize, opens);
         QCOMPARE(plan.checkedIndex, ticked);
     }
