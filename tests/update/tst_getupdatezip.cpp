@@ -412,6 +412,10 @@ void TestGetUpdateZip::boundedDownloads()
 
 void TestGetUpdateZip::compulsoryUpdateInstalls()
 {
+    // What a download killed half-way left behind goes with the next attempt.
+    const QString stale = GetUpdateZip::downloadRoot() + "/update-AbC123";
+    QVERIFY(QDir().mkpath(stale));
+    QVERIFY(ReleaseKit::writeFile(stale + "/update_20260101000000.tar.gz", "half an archive"));
     makeRelease(QString());
     StandInServer server;
     QVERIFY(server.start({"--archive", m_release + "/update.tar.gz", "--signature",
