@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "app/globals.h"
+#include "camera/displaypicturemaker.h"
+#include "canvas/livepictureitem.h"
 #include "canvas/scene.h"
 #include "canvas/viewgeometry.h"
 
@@ -67,54 +69,76 @@ QGraphicsPixmapItem *GraphicsView::createPixmapItem(const QPixmap &pixmap)
 // The picture is fitted as it will be seen: a view turned a quarter (the document
 // camera is mounted at 90 degrees) shows the picture's width upright, so fitting
 // it unturned would push its top and bottom off the screen.
+void GraphicsView::placeFitted(QGraphicsItem *item, const QSizeF &pictureSize, int turnStillToCome)
+{
+    const QSizeF area = ViewGeometry::seenArea(viewport()->size(), getRotationAngle() + turnStillToCome);
+    const ViewGeometry::Fit fit = ViewGeometry::fitPicture(pictureSize, area);
+    item->setScale(fit.scale);
+    item->setPos(fit.pos);
+}
+
 QGraphicsPixmapItem *GraphicsView::createPixmapItem(const QPixmap &pixmap, int turnStillToCome)
 {
     auto *item = new QGraphicsPixmapItem(pixmap);
     item->setTransformationMode(Qt::SmoothTransformation);
-    const QSizeF area = ViewGeometry::seenArea(viewport()->size(), getRotationAngle() + turnStillToCome);
-    const ViewGeometry::Fit fit = ViewGeometry::fitPicture(pixmap.size(), area);
-    item->setScale(fit.scale);
-    item->setPos(fit.pos);
+    placeFitted(item, pixmap.size(), turnStillToCome);
     return item;
-}
-
-static bool sameRect(const QRectF &a, const QRectF &b)
-{
-    return qFuzzyCompare(a.x(), b.x()) && qFuzzyCompare(a.y(), b.y()) && qFuzzyCompare(a.width(), b.width())
-        && qFuzzyCompare(a.height(), b.height());
 }
 
 void GraphicsView::loadVideoImage(const QPixmap &pixmap)
 {
+    loadLiveFrame(LiveFrame::fromFullPicture(pixmap.toImage()));
+}
+
+void GraphicsView::loadLiveFrame(const LiveFrame &frame)
+{
     // While the pen or eraser is in use the shown picture holds still; a hidden one
     // (a status picture over it) is not being looked at and may change.
-    if (m_scene->use() != Scene::Move && isVideoShown())
+    if (frame.isNull() || (m_scene->use() != Scene::Move && isVideoShown()))
         return;
+    m_videoPixmap = QPixmap();
     if (!m_videoItem) {
-        showFirstVideoItem(pixmap);
+        showFirstVideoItem(frame);
         return;
     }
     const bool returning = !m_videoItem->isVisible();
-    if (sameRect(m_videoItem->boundingRect(), QRectF(pixmap.rect())))
-        m_videoItem->setPixmap(pixmap);
+    if (m_videoItem->frame().frameSize() == frame.frameSize())
+        m_videoItem->setFrame(frame);
     else
-        replaceVideoItem(pixmap);
+        replaceVideoItem(frame);
     if (returning) {
         // Back from a status picture: the camera may be another one now, mounted
         // at another angle; the turn is set, never added to the one the view has.
         m_videoItem->setVisible(true);
         setViewAngle(m_defaultRotation);
+        return;
     }
+    askForMatchingFrames(frame);
+}
+
+// What the last paint saw is what the next frames should be made for; a frame
+// that does not fit it (the first ones, those made before a zoom or turn) asks
+// again, so the request also recovers after whole frames were asked for.
+void GraphicsView::askForMatchingFrames(const LiveFrame &frame)
+{
+    const LivePictureItem::Seen seen = m_videoItem->seen();
+    if (!seen.size.isValid() || seen.size.isEmpty())
+        return;
+    const QSize wanted = DisplayPictureMaker::pictureSize(frame.frameSize(), seen.size);
+    const QSize made = frame.angle() % 180 ? frame.picture().size().transposed() : frame.picture().size();
+    if (frame.angle() == seen.angle && qAbs(made.width() - wanted.width()) <= 1
+        && qAbs(made.height() - wanted.height()) <= 1)
+        return;
+    emit displayRequestChanged(seen.size, seen.angle);
 }
 
 // A frame of another size takes the old picture's place in the scene, so that the
 // strokes stay on the same part of the page.
-void GraphicsView::replaceVideoItem(const QPixmap &pixmap)
+void GraphicsView::replaceVideoItem(const LiveFrame &frame)
 {
     const QSizeF oldSize = m_videoItem->boundingRect().size() * m_videoItem->scale();
-    auto *item = new QGraphicsPixmapItem(pixmap);
-    item->setTransformationMode(Qt::SmoothTransformation);
-    const ViewGeometry::Fit fit = ViewGeometry::fitPicture(pixmap.size(), oldSize);
+    auto *item = new LivePictureItem(frame);
+    const ViewGeometry::Fit fit = ViewGeometry::fitPicture(frame.frameSize(), oldSize);
     item->setScale(fit.scale);
     item->setPos(fit.pos);
     item->setVisible(m_videoItem->isVisible());
@@ -125,9 +149,10 @@ void GraphicsView::replaceVideoItem(const QPixmap &pixmap)
     refit();
 }
 
-void GraphicsView::showFirstVideoItem(const QPixmap &pixmap)
+void GraphicsView::showFirstVideoItem(const LiveFrame &frame)
 {
-    QGraphicsPixmapItem *item = createPixmapItem(pixmap, m_defaultRotation - getRotationAngle());
+    auto *item = new LivePictureItem(frame);
+    placeFitted(item, frame.frameSize(), m_defaultRotation - getRotationAngle());
     m_scene->clearHistory();
     m_scene->clearScene();
     forgetPictures();
@@ -151,6 +176,7 @@ void GraphicsView::removeVideoImage()
     m_scene->removeItem(m_videoItem);
     delete m_videoItem;
     m_videoItem = nullptr;
+    m_videoPixmap = QPixmap();
 }
 
 void GraphicsView::hideVideoImage()
@@ -166,7 +192,11 @@ bool GraphicsView::isVideoShown() const
 
 QPixmap GraphicsView::getImage()
 {
-    return isVideoShown() ? m_videoItem->pixmap() : QPixmap();
+    if (!isVideoShown())
+        return QPixmap();
+    if (m_videoPixmap.isNull())
+        m_videoPixmap = QPixmap::fromImage(m_videoItem->frame().fullPicture());
+    return m_videoPixmap;
 }
 
 QRect GraphicsView::shownPictureRect() const
@@ -190,6 +220,7 @@ void GraphicsView::reinit()
 void GraphicsView::forgetPictures()
 {
     m_videoItem = nullptr;
+    m_videoPixmap = QPixmap();
     m_staticItem = nullptr;
 }
 

@@ -7,8 +7,11 @@
 #include <QPixmap>
 #include <QTouchEvent>
 
+#include "camera/liveframe.h"
+
 class QGestureEvent;
 class QGraphicsPixmapItem;
+class LivePictureItem;
 class Scene;
 
 class GraphicsView : public QGraphicsView
@@ -20,6 +23,9 @@ public:
 
     void setUseType(int type);
     void loadVideoImage(const QPixmap &pixmap);
+    // A frame of the live camera: its display picture is painted pixel for pixel
+    // when it was made for the way the view shows it.
+    void loadLiveFrame(const LiveFrame &frame);
     void loadStaticImage(const QPixmap &pixmap);
     QGraphicsPixmapItem *createPixmapItem(const QPixmap &pixmap);
     // Fitted for a view that will still be turned by turnStillToCome degrees.
@@ -30,7 +36,8 @@ public:
     // picture again, turned to the default rotation.
     void hideVideoImage();
     bool isVideoShown() const;
-    // The live picture while it is shown, else a null pixmap.
+    // The whole live frame while it is shown (converted on the first request for
+    // the frame), else a null pixmap.
     QPixmap getImage();
     void reinit();
     void setDefaultRotation(int degrees);
@@ -58,6 +65,11 @@ public:
     // Where the shown picture lies in the viewport; an empty rectangle without one.
     QRect shownPictureRect() const;
 
+signals:
+    // The size (before turning) and clockwise angle at which the live frame is
+    // seen, when the frames coming in are not made for that.
+    void displayRequestChanged(QSize size, int angle);
+
 protected:
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -76,11 +88,14 @@ private:
     void forgetPictures();
     QGraphicsPixmapItem *fittedPicture() const;
     void refit();
-    void replaceVideoItem(const QPixmap &pixmap);
-    void showFirstVideoItem(const QPixmap &pixmap);
+    void placeFitted(QGraphicsItem *item, const QSizeF &pictureSize, int turnStillToCome);
+    void replaceVideoItem(const LiveFrame &frame);
+    void showFirstVideoItem(const LiveFrame &frame);
+    void askForMatchingFrames(const LiveFrame &frame);
 
     Scene *m_scene = nullptr;
-    QGraphicsPixmapItem *m_videoItem = nullptr;
+    LivePictureItem *m_videoItem = nullptr;
+    QPixmap m_videoPixmap; // getImage()'s conversion of the shown frame
     QGraphicsPixmapItem *m_staticItem = nullptr;
     int m_defaultRotation = 0;
     double m_fit = 1.0;

@@ -33,12 +33,17 @@ bool CustomLabel::showsVideo() const
 
 void CustomLabel::loadVideoImage(const QPixmap &p)
 {
+    loadLiveFrame(LiveFrame::fromFullPicture(p.toImage()));
+}
+
+void CustomLabel::loadLiveFrame(const LiveFrame &frame)
+{
     if (!m_tipPixmap.isNull()) {
         m_tipPixmap = QPixmap();
         update();
     }
     if (m_view)
-        m_view->loadVideoImage(p);
+        m_view->loadLiveFrame(frame);
 }
 
 void CustomLabel::loadStaticImage(const QPixmap &p)

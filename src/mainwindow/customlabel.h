@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 class GraphicsView;
+class LiveFrame;
 
 class CustomLabel : public QLabel
 {
@@ -20,6 +21,7 @@ public:
     bool showsVideo() const;
     QPixmap tipPixmap() const { return m_tipPixmap; }
     void loadVideoImage(const QPixmap &p);
+    void loadLiveFrame(const LiveFrame &frame);
     void loadStaticImage(const QPixmap &p);
     void clearAll();
     void setDefaultRotation(int angle);

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -246,7 +247,12 @@ void MainWidget::createWorkers()
                 this, [this, serial, code] { onCaptureRunEnded(serial, code); }, Qt::QueuedConnection);
         },
         Qt::DirectConnection);
-    connect(m_frameWorker, &GetCameraFrameWorker::newFrame, this, &MainWidget::onNewFrame, Qt::QueuedConnection);
+    connect(m_frameWorker, &GetCameraFrameWorker::newLiveFrame, this, &MainWidget::onLiveFrame,
+            Qt::QueuedConnection);
+    // The live view tells the capture how it shows the frame, so that the capture
+    // thread makes the picture the screen needs.
+    connect(ui->label_display->view(), &GraphicsView::displayRequestChanged, this,
+            [this](QSize size, int angle) { m_frameWorker->setDisplayRequest(size, angle); });
     connect(m_frameThread, &QThread::started, m_frameWorker, &GetCameraFrameWorker::startWorker);
 
     // After a failed open the next camera is tried after this pause.
@@ -385,6 +391,11 @@ bool MainWidget::liveViewUsesCamera() const
 
 void MainWidget::onNewFrame(QPixmap pixmap)
 {
+    onLiveFrame(LiveFrame::fromFullPicture(pixmap.toImage()));
+}
+
+void MainWidget::onLiveFrame(const LiveFrame &frame)
+{
     // Frames still queued from a run the window has asked to stop count as frames
     // of a closed camera: they would cover the status picture shown meanwhile.
     if (m_captureStopRequested || !m_frameWorker->isRunning())
@@ -398,13 +409,32 @@ void MainWidget::onNewFrame(QPixmap pixmap)
             return;
         syncCaptureMirror();
         ui->label_display->setDefaultRotation(e_rotation + e_defaultAngle);
-        ui->label_display->loadVideoImage(pixmap);
+        ui->label_display->loadLiveFrame(frame);
+        countShownFrame();
         return;
     }
     if (e_FreezeFrame)
         return;
+    // The comparison panes show the camera's frame whole, at their own turn.
+    if (!frame.pictureIsFullFrame())
+        m_frameWorker->setDisplayRequest(QSize(), 0);
     if (CustomPushButton_4 *pane = firstCameraPane())
-        pane->mSetPixmap(pixmap);
+        pane->mSetPixmap(QPixmap::fromImage(frame.fullPicture()));
+}
+
+// The start-up time and frame rate of the live picture, for measuring the program.
+void MainWidget::countShownFrame()
+{
+    if (m_shownFrames++ == 0) {
+        qCDebug(lcMainWindow) << "live picture: first frame at" << QDateTime::currentMSecsSinceEpoch();
+        m_shownFramesClock.start();
+        return;
+    }
+    constexpr int kFramesPerReport = 150;
+    if (m_shownFrames % kFramesPerReport == 1) {
+        const double seconds = m_shownFramesClock.restart() / 1000.0;
+        qCDebug(lcMainWindow) << "live picture:" << kFramesPerReport / qMax(seconds, 0.001) << "frames per second";
+    }
 }
 
 bool MainWidget::event(QEvent *event)

@@ -2,9 +2,11 @@
 // The one top-level window: live camera picture, comparison panes, floating toolbars
 // and menus. It owns every other window part and the three camera workers with their
 // threads, and turns the toolbars' and menus' signals into actions.
+#include "camera/liveframe.h"
 #include "mainwindow/camerarunledger.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QList>
 #include <QPixmap>
@@ -99,6 +101,7 @@ private slots:
     void onOpenCameraFinished();
     void onCameraClosed(int ret);
     void onNewFrame(QPixmap pixmap);
+    void onLiveFrame(const LiveFrame &frame);
     void showDeviceListMenu(bool checked);
     void showResolutionListMenu(bool checked);
     void showAbout();
@@ -125,6 +128,7 @@ private slots:
     void onFlipToggled(bool flip);
 
 private:
+    void countShownFrame();
     // Construction.
     void connectToolbars();
     void connectMenus();
@@ -183,6 +187,8 @@ private:
     ListeningDevicesWorker *m_devicesWorker = nullptr;
     GetResolutionListWorker *m_resolutionWorker = nullptr;
     GetCameraFrameWorker *m_frameWorker = nullptr;
+    qint64 m_shownFrames = 0;
+    QElapsedTimer m_shownFramesClock;
     QThread *m_devicesThread = nullptr;
     QThread *m_resolutionThread = nullptr;
     QThread *m_frameThread = nullptr;

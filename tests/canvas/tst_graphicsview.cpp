@@ -1,13 +1,18 @@
 #include "app/globals.h"
+#include "camera/displaypicturemaker.h"
+#include "camera/frameconverter.h"
 #include "canvas/graphicsview.h"
 #include "canvas/viewgeometry.h"
 #include "canvastesthelpers.h"
 
 #include <QGraphicsPixmapItem>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
+
+#include <opencv2/core.hpp>
 
 using namespace CanvasTest;
 
@@ -503,6 +508,71 @@ private slots:
         QCOMPARE(scene()->eraserTouchId(), -1);
         QVERIFY(!scene()->eraserCursor());
         QCOMPARE(scene()->undoSteps().size(), 2);
+    }
+
+    // The live frame's display picture, made for the way the view shows the frame
+    // and painted pixel for pixel, shows what the whole frame painted by the view
+    // shows: same place, same turn, at every zoom.
+    void displayPictureShowsWhatTheWholeFrameShows_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<int>("zoomSteps");
+        QTest::addColumn<QSize>("seen");
+        QTest::newRow("upright") << 0 << 0 << QSize(1440, 1080);
+        QTest::newRow("document camera") << 90 << 0 << QSize(1080, 810);
+        QTest::newRow("upside down") << 180 << 0 << QSize(1440, 1080);
+        QTest::newRow("turned, zoomed in") << -90 << 3 << QSize(1437, 1078);
+        QTest::newRow("turned, zoomed beyond the frame") << 90 << 5 << QSize(1739, 1304);
+    }
+    void displayPictureShowsWhatTheWholeFrameShows()
+    {
+        QFETCH(int, angle);
+        QFETCH(int, zoomSteps);
+        QFETCH(QSize, seen);
+        cv::Mat frame(1200, 1600, CV_8UC3, cv::Scalar(128, 128, 128));
+        frame(cv::Rect(0, 0, 800, 600)).setTo(cv::Scalar(0, 0, 255));
+        frame(cv::Rect(800, 600, 800, 600)).setTo(cv::Scalar(255, 0, 0));
+        FrameConverter converter;
+        const LiveFrame whole = LiveFrame::fromFullPicture(converter.convert(frame).copy());
+
+        QSignalSpy requests(m_view.get(), &GraphicsView::displayRequestChanged);
+        m_view->setDefaultRotation(angle);
+        m_view->loadLiveFrame(whole);
+        for (int i = 0; i < zoomSteps; ++i)
+            wheel(120);
+        const QImage reference = viewport()->grab().toImage();
+        m_view->loadLiveFrame(whole);
+        QCOMPARE(requests.size(), 1);
+        const QSize size = requests.last().at(0).toSize();
+        const int requestAngle = requests.last().at(1).toInt();
+        QVERIFY2(qAbs(size.width() - seen.width()) <= 1 && qAbs(size.height() - seen.height()) <= 1,
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+        QCOMPARE(requestAngle, DisplayPictureMaker::quarterTurns(angle));
+
+        DisplayPictureMaker maker;
+        const LiveFrame display(maker.make(frame, {size, requestAngle}).copy(), requestAngle, frame,
+                                QSize(1600, 1200));
+        m_view->loadLiveFrame(display);
+        const QImage shown = viewport()->grab().toImage();
+        m_view->loadLiveFrame(display);
+        QCOMPARE(requests.size(), 1); // made as asked: nothing more to ask for
+        QCOMPARE(m_view->getImage().size(), QSize(1600, 1200));
+
+        QCOMPARE(shown.size(), reference.size());
+        qint64 differing = 0;
+        for (int y = 0; y < shown.height(); y += 4) {
+            for (int x = 0; x < shown.width(); x += 4) {
+                const QColor a = shown.pixelColor(x, y);
+                const QColor b = reference.pixelColor(x, y);
+                differing += qAbs(a.red() - b.red()) + qAbs(a.blue() - b.blue()) > 60;
+            }
+        }
+        // Only the edges between the quarters and of the picture may differ.
+        QVERIFY2(differing < shown.width() * shown.height() / 16 / 100, qPrintable(QString::number(differing)));
+        const QPoint redCorner = m_view->mapFromScene(m_view->scene()->items(Qt::AscendingOrder).first()->mapToScene(
+            QPointF(300, 300)));
+        if (viewport()->rect().contains(redCorner))
+            QCOMPARE(shown.pixelColor(redCorner), QColor(Qt::red));
     }
 };
 

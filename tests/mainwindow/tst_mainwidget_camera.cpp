@@ -2,6 +2,7 @@
 // enumerator and capture worker on the simulated cameras, the window under Xvfb.
 #include "mainwindowtesthelpers.h"
 
+#include "camera/getcameraframeworker.h"
 #include "mainwindow/toolbars/maintoolbar_midright.h"
 
 using namespace MainWindowTest;
@@ -52,6 +53,34 @@ private slots:
         QCOMPARE(e_defaultAngle, 90);
         QCOMPARE(lineTexts(deviceMenu(window.get())), (QStringList{"Webcam", "Doc Stand"}));
         QTRY_COMPARE(checkedStates(deviceMenu(window.get())), (QList<bool>{false, true}));
+    }
+
+    // The capture makes the picture the screen needs: the document camera's 4K frame
+    // arrives scaled to the fitted size and already turned, while a photo is still
+    // the whole frame. An MJPEG camera alike.
+    void liveViewGetsDisplayPictures_data()
+    {
+        QTest::addColumn<QString>("behaviour");
+        QTest::newRow("raw") << QString();
+        QTest::newRow("mjpeg") << QStringLiteral("mjpeg");
+    }
+    void liveViewGetsDisplayPictures()
+    {
+        QFETCH(QString, behaviour);
+        auto window = startWith({camera(11, "USB Camera: Doc Stand", "1bcf2289", "3840x2880", behaviour)});
+        waitLive(window.get());
+        GetCameraFrameWorker *worker = window->captureWorker();
+        QTRY_VERIFY_WITH_TIMEOUT(!worker->currentLiveFrame().pictureIsFullFrame(), 10000);
+        const LiveFrame frame = worker->currentLiveFrame();
+        QCOMPARE(frame.angle(), 90);
+        QCOMPARE(frame.frameSize(), QSize(3840, 2880));
+        const QSize area = liveView(window.get())->size();
+        QVERIFY2(frame.picture().height() <= area.height() + 1 && frame.picture().height() >= area.height() * 3 / 4,
+                 qPrintable(QStringLiteral("%1x%2").arg(frame.picture().width()).arg(frame.picture().height())));
+        QVERIFY(qAbs(frame.picture().width() * 4 / 3 - frame.picture().height()) <= 2);
+        QCOMPARE(worker->getCurrentFrame().size(), QSize(3840, 2880));
+        QCOMPARE(liveView(window.get())->getPixmap().size(), QSize(3840, 2880));
+        QCOMPARE(frame.jpeg().isEmpty(), behaviour.isEmpty());
     }
 
     void ordinaryCameraOpensUnturned()
