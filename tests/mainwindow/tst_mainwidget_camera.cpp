@@ -5,6 +5,9 @@
 #include "camera/getcameraframeworker.h"
 #include "mainwindow/toolbars/maintoolbar_midright.h"
 
+#include <atomic>
+#include <memory>
+
 using namespace MainWindowTest;
 
 namespace {
@@ -142,6 +145,39 @@ private slots:
         auto window = startWith({camera(10, "Broken", "", "1280x720", "fail-open")});
         QTRY_COMPARE_WITH_TIMEOUT(shownStatusText(window.get()), QStringLiteral("摄像头打开失败"), 5000);
         QCOMPARE(checkedStates(deviceMenu(window.get())), QList<bool>{false});
+    }
+
+    // Two cameras that both fail: still round and round, but with a pause of a
+    // second between the attempts instead of hundreds of opens.
+    void failingCamerasAreRetriedWithAPause()
+    {
+        auto window = startWith({camera(10, "Broken A", "", "1280x720", "fail-open"),
+                                 camera(11, "Broken B", "", "1280x720", "fail-open")});
+        auto failedOpens = std::make_shared<std::atomic<int>>(0);
+        connect(window->captureWorker(), &GetCameraFrameWorker::cameraClosed, this,
+                [failedOpens](int code) { *failedOpens += code == -2; }, Qt::DirectConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(*failedOpens >= 2, 10000);
+        const int before = *failedOpens;
+        QTest::qWait(2500);
+        const int during = *failedOpens - before;
+        QVERIFY2(during >= 1 && during <= 4, qPrintable(QString::number(during)));
+        QCOMPARE(shownStatusText(window.get()), QStringLiteral("正在打开摄像头..."));
+    }
+
+    // While another camera is being started, the sizes of the one before are gone
+    // from the menu, and a size asked for opens nothing.
+    void resolutionMenuEmptiedWhileAnotherCameraStarts()
+    {
+        auto window = startWith({camera(10, "A", "", "1280x720"), camera(11, "B", "", "1920x1080", "no-formats")});
+        waitLive(window.get());
+        QCOMPARE(lineTexts(resolutionMenu(window.get())), QStringList{"1280x720(100W)"});
+        menuLines(deviceMenu(window.get())).at(1)->click();
+        QTRY_COMPARE(window->currentDevice(), QStringLiteral("/dev/video11"));
+        QTRY_COMPARE(lineTexts(resolutionMenu(window.get())), QStringList());
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "onResolutionChanged", Q_ARG(QString, "1280x720(100W)")));
+        QTest::qWait(500);
+        QVERIFY(!window->captureWorker()->isRunning());
+        QCOMPARE(shownStatusText(window.get()), QStringLiteral("正在打开摄像头..."));
     }
 
     void failingCameraHandsOverToTheNext()
