@@ -87,7 +87,8 @@ int GalleryModel::restoreSessions(const QStringList &folders)
     return restored;
 }
 
-void GalleryModel::onStored(quint64 key, const QString &file, const QImage &display, const QImage &thumbnail)
+void GalleryModel::onStored(quint64 key, const QString &file, const QImage &display, const QByteArray &packedDisplay,
+                            const QImage &thumbnail)
 {
     const int id = idOf(key);
     if (id < 0) {
@@ -99,6 +100,7 @@ void GalleryModel::onStored(quint64 key, const QString &file, const QImage &disp
     Picture &picture = m_pictures[id];
     picture.file = file;
     picture.display = display;
+    picture.packedDisplay = packedDisplay;
     picture.thumbnail = thumbnail;
     picture.full = QImage();
     emit thumbnailChanged(id);
@@ -158,6 +160,8 @@ QImage GalleryModel::displayPicture(int id) const
     const Picture &picture = m_pictures.at(id);
     if (!picture.display.isNull())
         return picture.display;
+    if (!picture.packedDisplay.isEmpty())
+        return QImage::fromData(picture.packedDisplay, "JPG");
     return fullPicture(id);
 }
 

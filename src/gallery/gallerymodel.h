@@ -8,6 +8,7 @@
 // the GUI thread; once it is there the full picture leaves memory and only a copy
 // the size of the screen and a thumbnail stay. Until then the full picture stays in
 // memory, so nothing is lost in between.
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -29,6 +30,7 @@ public:
         int initialAngle = 0;
         QImage full;      // until the file is written
         QImage display;   // at most the size of the screen
+        QByteArray packedDisplay; // the same as a JPEG, when it is large
         QImage thumbnail; // small enough for the gallery's rows
         QString file;     // lossless copy in the session folder, once written
         bool exported = false;
@@ -93,7 +95,8 @@ signals:
     void contentChanged();
 
 private:
-    void onStored(quint64 key, const QString &file, const QImage &display, const QImage &thumbnail);
+    void onStored(quint64 key, const QString &file, const QImage &display, const QByteArray &packedDisplay,
+                  const QImage &thumbnail);
     void onStoreFailed(quint64 key);
     quint64 append(Picture picture);
     void saveManifest();

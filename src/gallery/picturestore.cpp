@@ -3,6 +3,7 @@
 #include "app/logging.h"
 #include "gallery/gallerymodel.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -100,14 +101,26 @@ bool PictureStore::writePng(const QImage &picture, const QString &fileName, int 
     return file.commit();
 }
 
-void PictureStore::postResult(quint64 key, const QString &file, bool ok, const QImage &display,
-                              const QImage &thumbnail)
+// Makes the copies kept in memory (on the calling worker thread) and hands them over.
+void PictureStore::postResult(quint64 key, const QString &file, bool ok, const QImage &picture,
+                              const QSize &displayLimit, const QSize &thumbnailLimit)
 {
+    QImage display = GalleryModel::fitted(picture, displayLimit, Qt::SmoothTransformation);
+    const QImage thumbnail = GalleryModel::fitted(display, thumbnailLimit, Qt::SmoothTransformation);
+    QByteArray packed;
+    if (display.sizeInBytes() > kLargestRawDisplayBytes) {
+        QBuffer buffer(&packed);
+        buffer.open(QIODevice::WriteOnly);
+        if (display.save(&buffer, "JPG", kPackedDisplayQuality))
+            display = QImage();
+        else
+            packed.clear();
+    }
     QMetaObject::invokeMethod(
         this,
-        [this, key, file, ok, display, thumbnail] {
+        [this, key, file, ok, display, packed, thumbnail] {
             if (ok)
-                emit written(key, file, display, thumbnail);
+                emit written(key, file, display, packed, thumbnail);
             else
                 emit writeFailed(key);
         },
@@ -126,9 +139,7 @@ void PictureStore::write(quint64 key, const QImage &picture, const QSize &displa
         const bool ok = writePng(picture, file, kSessionCompression);
         if (!ok)
             qCWarning(lcGallery) << "could not write" << file;
-        const QImage display = GalleryModel::fitted(picture, displayLimit, Qt::SmoothTransformation);
-        const QImage thumbnail = GalleryModel::fitted(display, thumbnailLimit, Qt::SmoothTransformation);
-        postResult(key, file, ok, display, thumbnail);
+        postResult(key, file, ok, picture, displayLimit, thumbnailLimit);
     }));
 }
 
@@ -137,9 +148,7 @@ void PictureStore::loadCopies(quint64 key, const QString &file, const QSize &dis
 {
     m_pool.start(QRunnable::create([this, key, file, displayLimit, thumbnailLimit] {
         const QImage picture = readPicture(file);
-        const QImage display = GalleryModel::fitted(picture, displayLimit, Qt::SmoothTransformation);
-        const QImage thumbnail = GalleryModel::fitted(display, thumbnailLimit, Qt::SmoothTransformation);
-        postResult(key, file, !picture.isNull(), display, thumbnail);
+        postResult(key, file, !picture.isNull(), picture, displayLimit, thumbnailLimit);
     }));
 }
 

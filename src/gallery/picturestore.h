@@ -33,6 +33,10 @@ public:
     // PNG compression level (zlib, 0-9) of session files: the fastest that still
     // packs a camera picture well, chosen by benchmark.
     static constexpr int kSessionCompression = 1;
+    // A display copy larger than this (a doubled screen's: 2880x2160 takes 25 MB)
+    // is kept as a JPEG of a few MB instead, and decoded when it is shown.
+    static constexpr qsizetype kLargestRawDisplayBytes = 9 * 1000 * 1000;
+    static constexpr int kPackedDisplayQuality = 90;
 
     explicit PictureStore(const QString &sessionsRoot, QObject *parent = nullptr,
                           const QDateTime &start = QDateTime::currentDateTime());
@@ -73,12 +77,15 @@ public:
     static bool writePng(const QImage &picture, const QString &fileName, int compressionLevel);
 
 signals:
-    void written(quint64 key, const QString &file, const QImage &display, const QImage &thumbnail);
+    // display is null when the copy is packed (packedDisplay holds it then).
+    void written(quint64 key, const QString &file, const QImage &display, const QByteArray &packedDisplay,
+                 const QImage &thumbnail);
     void writeFailed(quint64 key);
 
 private:
     bool ensureFolder();
-    void postResult(quint64 key, const QString &file, bool ok, const QImage &display, const QImage &thumbnail);
+    void postResult(quint64 key, const QString &file, bool ok, const QImage &picture, const QSize &displayLimit,
+                    const QSize &thumbnailLimit);
 
     QString m_root;
     QString m_folder;

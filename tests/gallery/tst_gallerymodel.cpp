@@ -110,6 +110,22 @@ private slots:
         QVERIFY(!QFileInfo::exists(file));
     }
 
+    // A doubled screen's display copy is kept packed and still shows at its size.
+    void largeDisplayCopiesArePacked()
+    {
+        QTemporaryDir root;
+        PictureStore store(root.path());
+        GalleryModel model;
+        model.setStore(&store);
+        model.setDisplayLimit(QSize(1900, 1500));
+        model.add(picture(2000, 1600, QColor(90, 160, 60)), 0);
+        QVERIFY(waitUntilWritten(model));
+        const QImage shown = model.displayPicture(0);
+        QCOMPARE(shown.size(), QSize(1875, 1500));
+        QVERIFY(qAbs(QColor(shown.pixel(900, 700)).green() - 160) <= 3);
+        QVERIFY(!model.thumbnail(0).isNull());
+    }
+
     // The level reaches the encoder: a plain picture packs far smaller at level 6
     // than stored at level 0, and both read back the same.
     void pngLevelIsApplied()
