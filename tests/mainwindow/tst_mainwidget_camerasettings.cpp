@@ -9,10 +9,12 @@
 #include "camera/cameracontrolsmodel.h"
 #include "camera/camerasettingspanel.h"
 #include "camera/simulatedcontrols.h"
+#include "gallery/custompushbutton_4.h"
 #include "gallery/maintoolbar_right.h"
 #include "widgets/messagebox_tip.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QSlider>
 
 #include <linux/videodev2.h>
@@ -169,6 +171,39 @@ private slots:
         QTest::keyClick(window.get(), Qt::Key_V);
         QVERIFY(!window->cameraMirrored() && !window->cameraFlipped());
         QTRY_VERIFY_WITH_TIMEOUT(red().y() >= 0 && red().y() < middleY && (red().x() < middleX) == startsLeft, 5000);
+    }
+
+    // On the comparison page the selected picture pane is mirrored as it is
+    // painted; the camera and its memory are left alone.
+    void selectedPaneMirrors()
+    {
+        m_cameras->set({});
+        MainWidget window(nullptr);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QPixmap page(400, 300);
+        page.fill(Qt::white);
+        QPainter(&page).fillRect(QRect(0, 0, 60, 60), Qt::red);
+        auto *right = child<MainToolBar_right>(&window, "toolbarRight");
+        right->addItem(page, 0);
+        QVERIFY(QMetaObject::invokeMethod(right, "displayImage", Q_ARG(bool, true), Q_ARG(int, 0)));
+        QVERIFY(QMetaObject::invokeMethod(right, "enableContrast", Q_ARG(int, 0)));
+        CustomPushButton_4 *pane = window.displayPanes().at(0);
+        const auto red = [pane] { return redBlockCentre(pane->grab().toImage()); };
+        QTRY_VERIFY(red().x() >= 0 && red().x() < pane->width() / 2);
+
+        QTest::keyClick(&window, Qt::Key_H); // nothing selected: nothing mirrors
+        QVERIFY(!pane->isMirrored());
+        pane->setChecked(true);
+        QTest::keyClick(&window, Qt::Key_H);
+        QVERIFY(pane->isMirrored());
+        QTRY_VERIFY(red().x() > pane->width() / 2 && red().y() < pane->height() / 2);
+        QVERIFY(QMetaObject::invokeMethod(controlToolbar(&window), "flipToggled", Q_ARG(bool, true)));
+        QTRY_VERIFY(red().x() > pane->width() / 2 && red().y() > pane->height() / 2);
+        QVERIFY(!window.cameraMirrored() && !window.cameraFlipped());
+        QSettings settings(window.settingsPath(), QSettings::IniFormat);
+        QVERIFY(!settings.childGroups().contains(QStringLiteral("Cameras")));
     }
 
     void twoCamerasRememberedAcrossARestart()
