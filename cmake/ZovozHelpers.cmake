@@ -17,12 +17,12 @@ function(zovoz_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# zovoz_add_qtest(<name> SOURCES <file>... LIBS <lib>... [SCREEN 1080|2160|none] [TIMEOUT s])
-# A QtTest executable registered with CTest. Widget tests run on the Xvfb server of
-# the requested size that test.sh provides (ZOVOZ_DISPLAY_1080 / ZOVOZ_DISPLAY_2160);
-# without one, tests/run-with-display.sh starts a private Xvfb.
+# zovoz_add_qtest(<name> SOURCES <file>... LIBS <lib>... [SCREEN 1080|2160|none] [TIMEOUT s] [HEAVY])
+# A QtTest executable registered with CTest. Each test runs on a private Xvfb of the
+# requested size that tests/run-with-display.sh starts. HEAVY marks a test that runs
+# Tesseract or a whole program: see zovoz_mark_heavy_test.
 function(zovoz_add_qtest name)
-  cmake_parse_arguments(ARG "" "SCREEN;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "HEAVY" "SCREEN;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SCREEN)
     set(ARG_SCREEN 1080)
   endif()
@@ -34,10 +34,24 @@ function(zovoz_add_qtest name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     ZOVOZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZOVOZ_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_compile_options(${name} PRIVATE
+    "SHELL:-include ${CMAKE_SOURCE_DIR}/tests/generouswaits.h")
   add_test(NAME ${name}
            COMMAND ${CMAKE_SOURCE_DIR}/tests/run-with-display.sh ${ARG_SCREEN} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "ZOVOZ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZOVOZ_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  if(ARG_HEAVY)
+    zovoz_mark_heavy_test(${name})
+  endif()
+endfunction()
+
+# zovoz_mark_heavy_test(<test>...)
+# Tests that run Tesseract or start a whole program take several cores each and, run
+# side by side under `ctest -j`, slowed one another down from seconds to minutes. They
+# share one resource lock, so CTest runs only one of them at a time (the light tests
+# fill the other cores meanwhile).
+function(zovoz_mark_heavy_test)
+  set_property(TEST ${ARGN} APPEND PROPERTY RESOURCE_LOCK zovoz_heavy)
 endfunction()
 
 # zovoz_add_benchmark(<name> SOURCES <file>... LIBS <lib>...)

@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(first.state(), QProcess::Running);
 
         first.kill(); // SIGKILL: the guard segment is left behind
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(first.waitForFinished(60000));
 
         QProcess third;
         startProgram(third, cameras);

@@ -93,7 +93,7 @@ private slots:
             rig.worker->setFrameSourceFactory(ScriptedFrameSource::factory(script));
         rig.worker->initWorker(deviceName, 640, 480);
         rig.thread.start();
-        QVERIFY(rig.thread.wait(10000)); // the run quits its own thread
+        QVERIFY(rig.thread.wait(60000)); // the run quits its own thread
         QTRY_COMPARE(rig.events, QStringList{"closed:-2"});
         QVERIFY(!rig.worker->isRunning());
         QVERIFY(rig.worker->getCurrentFrame().isNull());
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(rig.worker->isRunning());
         QVERIFY(!rig.worker->getCurrentFrame().isNull());
         rig.worker->stopRunning();
-        QVERIFY(rig.thread.wait(5000));
+        QVERIFY(rig.thread.wait(60000));
         QTRY_VERIFY(rig.closed());
         QCOMPARE(rig.events.first(), QStringLiteral("open"));
         QCOMPARE(rig.events.last(), QStringLiteral("closed:0"));
@@ -135,7 +135,7 @@ private slots:
         rig.worker->initWorker(QStringLiteral("/dev/video0"), -1, -1);
         rig.worker->stopRunning();
         rig.thread.start();
-        QVERIFY(rig.thread.wait(5000));
+        QVERIFY(rig.thread.wait(60000));
         QTRY_VERIFY(rig.closed());
         QCOMPARE(rig.events.last(), QStringLiteral("closed:0"));
         QVERIFY(rig.count("frame") <= 1); // at most the one read of the first pass
@@ -155,7 +155,7 @@ private slots:
         CaptureRig rig;
         rig.worker->initWorker(clip, 320, 240); // a file ignores size requests
         rig.thread.start();
-        QVERIFY(rig.thread.wait(10000));
+        QVERIFY(rig.thread.wait(60000));
         QTRY_VERIFY(rig.closed());
         QCOMPARE(rig.events, (QStringList{"open", "frame", "frame", "frame", "closed:-1"}));
         QCOMPARE(rig.lastFrame.size(), QSize(64, 48));
@@ -191,7 +191,7 @@ private slots:
         rig.worker->setFrameSourceFactory(ScriptedFrameSource::factory(script));
         rig.worker->initWorker(QStringLiteral("/dev/video0"), -1, -1);
         rig.thread.start();
-        QVERIFY(rig.thread.wait(10000));
+        QVERIFY(rig.thread.wait(60000));
         QTRY_VERIFY(rig.closed());
         QCOMPARE(rig.events.last(), QStringLiteral("closed:-1"));
         QCOMPARE(rig.count("frame"), frames);
@@ -219,7 +219,7 @@ private slots:
         rig.worker->setFrameSourceFactory(ScriptedFrameSource::factory(script));
         rig.worker->initWorker(QStringLiteral("/dev/video0"), width, height);
         rig.thread.start();
-        QVERIFY(rig.thread.wait(10000));
+        QVERIFY(rig.thread.wait(60000));
         const std::vector<QSize> expected =
             requested ? std::vector<QSize>{QSize(width, height)} : std::vector<QSize>{};
         QCOMPARE(script->sizeRequests, expected);
@@ -238,7 +238,7 @@ private slots:
         rig.worker->setFrameSourceFactory(ScriptedFrameSource::factory(script));
         rig.worker->initWorker(QStringLiteral("/dev/video0"), -1, -1);
         rig.thread.start();
-        QVERIFY(rig.thread.wait(10000));
+        QVERIFY(rig.thread.wait(60000));
         QTRY_VERIFY(rig.closed());
         const QImage picture = rig.lastFrame.toImage();
         QCOMPARE(picture.size(), QSize(30, 20));
@@ -262,7 +262,7 @@ private slots:
         rig.worker->setFrameSourceFactory(ScriptedFrameSource::factory(script));
         rig.worker->initWorker(QStringLiteral("/dev/video0"), -1, -1);
         rig.thread.start();
-        QVERIFY(rig.thread.wait(10000));
+        QVERIFY(rig.thread.wait(60000));
         QTRY_VERIFY(rig.closed());
         QCOMPARE(held.size(), 12);
         for (int i = 0; i < held.size(); ++i)

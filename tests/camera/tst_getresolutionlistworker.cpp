@@ -223,7 +223,7 @@ private slots:
         if (signalled)
             QTRY_COMPARE(finished, 1);
         thread.quit();
-        QVERIFY(thread.wait(5000));
+        QVERIFY(thread.wait(60000));
         QCoreApplication::processEvents();
         QCOMPARE(finished, signalled ? 1 : 0);
         QCOMPARE(worker->getResolutionList(), expected);

@@ -197,7 +197,7 @@ private slots:
         rig.worker->stopWorker();
         QTRY_VERIFY(!rig.worker->isRunning());
         rig.thread.quit();
-        QVERIFY(rig.thread.wait(5000));
+        QVERIFY(rig.thread.wait(60000));
 
         rig.thread.start();
         QTRY_VERIFY(rig.worker->isRunning());
@@ -227,14 +227,14 @@ private slots:
         QTRY_VERIFY(worker->isRunning());
         worker->stopWorker();
         thread.quit();
-        QVERIFY(thread.wait(5000));
+        QVERIFY(thread.wait(60000));
 
         thread.start();
         QTRY_VERIFY(thread.isRunning());
         worker->stopWorker(); // before the loop begins
         gate.release();
         thread.quit();
-        QVERIFY(thread.wait(5000));
+        QVERIFY(thread.wait(60000));
         QVERIFY(!worker->isRunning());
 
         const int polls = state->polls;
@@ -244,7 +244,7 @@ private slots:
         QVERIFY(worker->isRunning());
         worker->stopWorker();
         thread.quit();
-        QVERIFY(thread.wait(5000));
+        QVERIFY(thread.wait(60000));
         delete worker;
     }
 

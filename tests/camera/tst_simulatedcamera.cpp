@@ -274,7 +274,7 @@ private slots:
             QTRY_VERIFY(frames >= 3);
             worker->stopRunning();
         }
-        QVERIFY(thread.wait(10000));
+        QVERIFY(thread.wait(60000));
         QTRY_COMPARE(events, expected);
         if (line.contains("drop-after=3"))
             QCOMPARE(frames, 3);

@@ -116,7 +116,7 @@ private:
 
     void waitLive()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(showsLivePicture(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(showsLivePicture(), 60000);
     }
 
     // Where the visible picture lies in the viewport.
@@ -184,7 +184,7 @@ private:
         } else if (verb == "live") {
             waitLive();
         } else if (verb == "status") {
-            QTRY_COMPARE_WITH_TIMEOUT(statusInMiddle(), arg, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(statusInMiddle(), arg, 60000);
         } else if (verb == "ink") {
             ink();
         } else if (verb == "right") {
@@ -193,7 +193,7 @@ private:
             QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onRestoreRotate"));
         } else if (verb == "fitted") { // angle,width,height of the camera picture
             const QStringList v = arg.split(QLatin1Char(','));
-            QTRY_COMPARE_WITH_TIMEOUT(turn(view()->getRotationAngle()), turn(v.at(0).toInt()), 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(turn(view()->getRotationAngle()), turn(v.at(0).toInt()), 60000);
             checkFittedWhole(v.at(0).toInt(), QSize(v.at(1).toInt(), v.at(2).toInt()));
         } else if (verb == "restart") {
             m_window.reset();
@@ -304,16 +304,16 @@ private slots:
                 strokes = view()->scene()->strokeCount();
         }
 
-        QTRY_COMPARE_WITH_TIMEOUT(turn(view()->getRotationAngle()), turn(angle), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(turn(view()->getRotationAngle()), turn(angle), 60000);
         if (picture.isEmpty()) {
             QVERIFY(!showsLivePicture());
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(liveView(m_window.get())->getPixmap().size(), picture, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(liveView(m_window.get())->getPixmap().size(), picture, 60000);
             checkFittedWhole(angle, picture);
         }
         if (strokesKept)
             QCOMPARE(view()->scene()->strokeCount(), strokes);
-        QTRY_COMPARE_WITH_TIMEOUT(checkedStates(deviceMenu()), ticks, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(checkedStates(deviceMenu()), ticks, 60000);
         QCOMPARE(galleryTicks(), ticks);
         QCOMPARE(statusInMiddle(), status);
         if (opens >= 0)

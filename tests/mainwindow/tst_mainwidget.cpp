@@ -60,7 +60,7 @@ private:
     }
     static void liveFrameArrives(MainWidget *window)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!liveView(window)->getPixmap().isNull(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!liveView(window)->getPixmap().isNull(), 60000);
     }
     static qint64 frameKey(MainWidget *window) { return liveView(window)->getPixmap().cacheKey(); }
     static bool framesChange(MainWidget *window, int withinMs)
@@ -278,7 +278,7 @@ private slots:
         const QList<CustomPushButton_4 *> panes = window->displayPanes();
         QCOMPARE(panes.size(), 2);
         // A pane with a picture is selectable; one with only a prompt is not.
-        QTRY_VERIFY_WITH_TIMEOUT(panes.at(1)->isCheckable(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(panes.at(1)->isCheckable(), 60000);
         QVERIFY(!panes.at(0)->isCheckable());
     }
 
@@ -298,10 +298,10 @@ private slots:
     {
         // The simulated page has a pure-red block in its top-left corner.
         auto window = openLive({kWebcam});
-        QTRY_VERIFY_WITH_TIMEOUT(isLeftTop(redBlockCentre(window->grab().toImage())), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(isLeftTop(redBlockCentre(window->grab().toImage())), 60000);
         for (int i = 0; i < 2; ++i)
             QVERIFY(QMetaObject::invokeMethod(child<QObject>(window.get(), "toolBarMidRight"), "rightRotate"));
-        QTRY_VERIFY_WITH_TIMEOUT(isRightBottom(redBlockCentre(window->grab().toImage())), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(isRightBottom(redBlockCentre(window->grab().toImage())), 60000);
         window->setConfig("Camera/rotation", 0);
     }
 
@@ -313,7 +313,7 @@ private slots:
         // Mounted a quarter turn clockwise: one left turn brings the page upright.
         QVERIFY(!isLeftTop(redBlockCentre(window->grab().toImage())));
         QVERIFY(QMetaObject::invokeMethod(child<QObject>(window.get(), "toolBarMidRight"), "leftRotate"));
-        QTRY_VERIFY_WITH_TIMEOUT(isLeftTop(redBlockCentre(window->grab().toImage())), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(isLeftTop(redBlockCentre(window->grab().toImage())), 60000);
         window->setConfig("Camera/rotation", 0);
     }
 
@@ -383,7 +383,7 @@ private slots:
         window->captureWorker()->setFrameSourceFactory(
             [gate](const QString &) { return std::make_unique<HangingSource>(gate); });
         window->show();
-        QTRY_VERIFY_WITH_TIMEOUT(window->captureWorker()->isRunning(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->captureWorker()->isRunning(), 60000);
         QElapsedTimer timer;
         timer.start();
         delete window;

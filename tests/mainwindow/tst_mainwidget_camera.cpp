@@ -29,7 +29,7 @@ private:
     }
     static void waitLive(MainWidget *window)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!liveView(window)->getPixmap().isNull(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!liveView(window)->getPixmap().isNull(), 60000);
     }
     static QWidget *deviceMenu(MainWidget *w) { return child<QWidget>(w, "menuDeviceList"); }
     static QWidget *resolutionMenu(MainWidget *w) { return child<QWidget>(w, "menuResolutionList"); }
@@ -109,10 +109,10 @@ private slots:
         // so it opens at its own first size with that entry ticked.
         // (Unplugged first: the watcher reports changes of the count only.)
         m_cameras->set({});
-        QTRY_COMPARE_WITH_TIMEOUT(shownStatusText(window.get()), QStringLiteral("正在查找设备..."), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownStatusText(window.get()), QStringLiteral("正在查找设备..."), 60000);
         m_cameras->set({camera(12, "Small", "", "1280x720,640x480")});
-        QTRY_COMPARE_WITH_TIMEOUT(window->currentDevice(), QStringLiteral("/dev/video12"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(1280, 720), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentDevice(), QStringLiteral("/dev/video12"), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(1280, 720), 60000);
         QCOMPARE(lineTexts(resolutionMenu(window.get())), QStringList{"1280x720(100W)"});
         QCOMPARE(checkedStates(resolutionMenu(window.get())), QList<bool>{true});
         QVERIFY(!window->largeSensorSeen());
@@ -137,13 +137,13 @@ private slots:
         QCOMPARE(lineTexts(resolutionMenu(window.get())), (QStringList{"800x600", "640x480"}));
         QCOMPARE(checkedStates(resolutionMenu(window.get())), (QList<bool>{true, false}));
         menuLines(resolutionMenu(window.get())).at(1)->click();
-        QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(640, 480), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(640, 480), 60000);
     }
 
     void failingCameraAlone()
     {
         auto window = startWith({camera(10, "Broken", "", "1280x720", "fail-open")});
-        QTRY_COMPARE_WITH_TIMEOUT(shownStatusText(window.get()), QStringLiteral("摄像头打开失败"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownStatusText(window.get()), QStringLiteral("摄像头打开失败"), 60000);
         QCOMPARE(checkedStates(deviceMenu(window.get())), QList<bool>{false});
     }
 
@@ -197,13 +197,13 @@ private slots:
         QCOMPARE(window->currentDevice(), QStringLiteral("/dev/video10"));
         // The lost run ends with -1 while the count of cameras is unchanged: the next
         // camera starts at once, without a report from the watcher.
-        QTRY_COMPARE_WITH_TIMEOUT(window->currentDevice(), QStringLiteral("/dev/video11"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(1920, 1080), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(photoButton(window.get())->isEnabled(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentDevice(), QStringLiteral("/dev/video11"), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(1920, 1080), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(photoButton(window.get())->isEnabled(), 60000);
         QTRY_COMPARE(checkedStates(deviceMenu(window.get())), (QList<bool>{false, true}));
         // The cable is out: the watcher's report keeps the camera that runs.
         m_cameras->set({camera(11, "Webcam", "", "1920x1080")});
-        QTRY_COMPARE_WITH_TIMEOUT(checkedStates(deviceMenu(window.get())), QList<bool>{true}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(checkedStates(deviceMenu(window.get())), QList<bool>{true}, 60000);
         QCOMPARE(window->currentDevice(), QStringLiteral("/dev/video11"));
         QVERIFY(photoButton(window.get())->isEnabled());
     }
@@ -213,11 +213,11 @@ private slots:
         auto window = startWith({camera(10, "Webcam", "", "1280x720")});
         waitLive(window.get());
         m_cameras->set({});
-        QTRY_COMPARE_WITH_TIMEOUT(shownStatusText(window.get()), QStringLiteral("正在查找设备..."), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownStatusText(window.get()), QStringLiteral("正在查找设备..."), 60000);
         QVERIFY(!child<QAbstractButton>(window.get(), "pDevices")->isEnabled());
         // Plugged back in: it opens again.
         m_cameras->set({camera(10, "Webcam", "", "1280x720")});
-        QTRY_COMPARE_WITH_TIMEOUT(shownStatusText(window.get()), QString(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownStatusText(window.get()), QString(), 60000);
     }
 
     void choosingAnotherCamera()
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(window->currentDevice(), QStringLiteral("/dev/video10"));
         menuLines(deviceMenu(window.get())).at(1)->click();
         QTRY_COMPARE(window->currentDevice(), QStringLiteral("/dev/video11"));
-        QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(1920, 1080), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(1920, 1080), 60000);
         QTRY_COMPARE(checkedStates(deviceMenu(window.get())), (QList<bool>{false, true}));
     }
 
@@ -243,8 +243,8 @@ private slots:
         QTRY_VERIFY(!photoButton(window.get())->isEnabled());
         // Still bound to the camera: the next device change opens the preferred one again.
         m_cameras->set({camera(10, "A", "", "1280x720"), camera(11, "Doc", "1bcf2289", "1920x1080")});
-        QTRY_COMPARE_WITH_TIMEOUT(window->currentDevice(), QStringLiteral("/dev/video11"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(shownStatusText(window.get()), QString(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentDevice(), QStringLiteral("/dev/video11"), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownStatusText(window.get()), QString(), 60000);
     }
 
     void resolutionChangeDropsTheClosedReaction()
@@ -253,7 +253,7 @@ private slots:
         waitLive(window.get());
         QTRY_COMPARE(checkedStates(deviceMenu(window.get())), QList<bool>{true});
         menuLines(resolutionMenu(window.get())).at(0)->click(); // "4096x3072(1300W)"
-        QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(3840, 2880), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(3840, 2880), 60000);
         // Had the stopped run's reaction been applied, the camera would be unticked
         // and the worker would have lost its device.
         QTest::qWait(300);

@@ -56,14 +56,14 @@ private:
     }
     static void waitLive(MainWidget *window)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!liveView(window)->getPixmap().isNull(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->cameraControls()->isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!liveView(window)->getPixmap().isNull(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->cameraControls()->isEmpty(), 60000);
     }
     static QObject *controlToolbar(MainWidget *window) { return child<QObject>(window, "toolBarMidRight"); }
     static void chooseCamera(MainWidget *window, int line)
     {
         menuLines(child<QWidget>(window, "menuDeviceList")).at(line)->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!window->cameraControls()->isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->cameraControls()->isEmpty(), 60000);
     }
     static void chooseResolution(MainWidget *window, const QString &label)
     {
@@ -76,7 +76,7 @@ private:
     {
         window->cameraControls()->setValue(id, value);
         qint32 held = INT_MIN;
-        QTRY_VERIFY_WITH_TIMEOUT(SimulatedControls::get(device, id, &held) == 0 && held == value, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(SimulatedControls::get(device, id, &held) == 0 && held == value, 60000);
     }
 
 private slots:
@@ -112,14 +112,14 @@ private slots:
         QSlider *brightness = panel->slider(V4L2_CID_BRIGHTNESS);
         QVERIFY(brightness && brightness->isEnabled());
         brightness->setValue(-60);
-        QTRY_VERIFY_WITH_TIMEOUT(meanGreen(liveView(window.get())->getPixmap()) < before - 30, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(meanGreen(liveView(window.get())->getPixmap()) < before - 30, 60000);
         QCOMPARE(SimulatedControls::values(kWeb).brightness, -60);
         // A manual value the camera refuses (its automatic switch is on) springs back.
         QSlider *temperature = panel->slider(V4L2_CID_WHITE_BALANCE_TEMPERATURE);
         QVERIFY(!temperature->isEnabled());
         window->cameraControls()->setValue(V4L2_CID_WHITE_BALANCE_TEMPERATURE, 3000);
         QCOMPARE(temperature->value(), 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(temperature->value(), 4600, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(temperature->value(), 4600, 60000);
         panel->close();
     }
 
@@ -140,18 +140,18 @@ private slots:
         const auto red = [&] { return redBlockCentre(window->grab().toImage()); };
         const int middleX = window->width() / 2;
         const int middleY = window->height() / 2;
-        QTRY_VERIFY_WITH_TIMEOUT(red().x() >= 0 && (red().x() < middleX) == startsLeft, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(red().x() >= 0 && (red().x() < middleX) == startsLeft, 60000);
         QVERIFY(red().y() < middleY);
 
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QTest::keyClick(window.get(), Qt::Key_H);
         QVERIFY(window->cameraMirrored());
-        QTRY_VERIFY_WITH_TIMEOUT(red().x() >= 0 && (red().x() < middleX) != startsLeft, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(red().x() >= 0 && (red().x() < middleX) != startsLeft, 60000);
         QVERIFY(red().y() < middleY);
 
         QVERIFY(QMetaObject::invokeMethod(controlToolbar(window.get()), "flipToggled", Q_ARG(bool, true)));
-        QTRY_VERIFY_WITH_TIMEOUT(red().y() > middleY, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(red().y() > middleY, 60000);
         QVERIFY((red().x() < middleX) != startsLeft);
 
         // The photo is the picture as seen: shown at its angle, the mark is where
@@ -170,7 +170,7 @@ private slots:
         QTest::keyClick(window.get(), Qt::Key_H);
         QTest::keyClick(window.get(), Qt::Key_V);
         QVERIFY(!window->cameraMirrored() && !window->cameraFlipped());
-        QTRY_VERIFY_WITH_TIMEOUT(red().y() >= 0 && red().y() < middleY && (red().x() < middleX) == startsLeft, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(red().y() >= 0 && red().y() < middleY && (red().x() < middleX) == startsLeft, 60000);
     }
 
     // On the comparison page the selected picture pane is mirrored as it is
@@ -212,19 +212,19 @@ private slots:
             auto window = openLive({kWebcam, kDocCamera});
             QCOMPARE(window->currentDevice(), kDoc);
             chooseResolution(window.get(), QStringLiteral("1280x720(100W)"));
-            QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(1280, 720), 10000);
-            QTRY_VERIFY_WITH_TIMEOUT(!window->cameraControls()->isEmpty(), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(1280, 720), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(!window->cameraControls()->isEmpty(), 60000);
             QVERIFY(QMetaObject::invokeMethod(controlToolbar(window.get()), "mirrorToggled", Q_ARG(bool, true)));
             setControl(window.get(), kDoc, V4L2_CID_BRIGHTNESS, -40);
             setControl(window.get(), kDoc, V4L2_CID_FOCUS_AUTO, 0);
             setControl(window.get(), kDoc, V4L2_CID_FOCUS_ABSOLUTE, 200);
 
             chooseCamera(window.get(), 0);
-            QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(1280, 720), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(1280, 720), 60000);
             QVERIFY(!window->cameraMirrored());
             chooseResolution(window.get(), QStringLiteral("1920x1080(200W)"));
-            QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(1920, 1080), 10000);
-            QTRY_VERIFY_WITH_TIMEOUT(!window->cameraControls()->isEmpty(), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(1920, 1080), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(!window->cameraControls()->isEmpty(), 60000);
             QVERIFY(QMetaObject::invokeMethod(controlToolbar(window.get()), "flipToggled", Q_ARG(bool, true)));
             setControl(window.get(), kWeb, V4L2_CID_CONTRAST, 80);
             // Touched and put back: the default is not remembered as a change.
@@ -235,7 +235,7 @@ private slots:
         // The next lesson: the document camera opens as it was left...
         auto window = openLive({kWebcam, kDocCamera});
         QCOMPARE(window->currentDevice(), kDoc);
-        QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(1280, 720), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(1280, 720), 60000);
         QCOMPARE(checkedStates(child<QWidget>(window.get(), "menuResolutionList")), (QList<bool>{false, true}));
         QVERIFY(window->cameraMirrored());
         QVERIFY(!window->cameraFlipped());
@@ -247,7 +247,7 @@ private slots:
 
         // ...and the webcam with its own settings.
         chooseCamera(window.get(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(1920, 1080), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(1920, 1080), 60000);
         QVERIFY(!window->cameraMirrored());
         QVERIFY(window->cameraFlipped());
         const SimulatedControls::Values web = SimulatedControls::values(kWeb);
@@ -258,7 +258,7 @@ private slots:
 
         // "恢复默认" forgets the changed values for the next lesson too.
         window->cameraControls()->restoreDefaults();
-        QTRY_VERIFY_WITH_TIMEOUT(SimulatedControls::values(kWeb).contrast == 50, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(SimulatedControls::values(kWeb).contrast == 50, 60000);
         QSettings settings(window->settingsPath(), QSettings::IniFormat);
         settings.beginGroup(QStringLiteral("Cameras"));
         int remembered = 0;
@@ -273,7 +273,7 @@ private slots:
         MessageBox_Tip *tip = window->documentCameraTip();
         QVERIFY(!tip->isVisible());
         m_cameras->set({kWebcam, kDocCamera});
-        QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 60000);
         QCOMPARE(tip->textLabel()->text(), QStringLiteral("检测到展台摄像头，点击切换"));
         QCOMPARE(tip->timer()->interval(), MainWidget::kDocumentCameraTipMs);
         QCOMPARE(window->currentDevice(), kWeb); // nothing switches by itself
@@ -282,10 +282,10 @@ private slots:
 
         QTest::mouseClick(tip, Qt::LeftButton);
         QVERIFY(!tip->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(window->currentDevice(), kDoc, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentDevice(), kDoc, 60000);
         QTRY_COMPARE_WITH_TIMEOUT(checkedStates(child<QWidget>(window.get(), "menuDeviceList")),
                                   (QList<bool>{false, true}), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(e_defaultAngle, 90, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(e_defaultAngle, 90, 60000);
 
         // Unplugged and plugged again while the document camera itself runs: no tip.
         m_cameras->set({kDocCamera});

@@ -74,7 +74,7 @@ private slots:
         m_cameras->set({camera(10, "Webcam", "", "1920x1080")});
         MainWidget window(nullptr);
         window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!liveView(&window)->getPixmap().isNull(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!liveView(&window)->getPixmap().isNull(), 60000);
         e_FreezeFrame = true; // a steady picture to compare grabs with
         QVERIFY(QMetaObject::invokeMethod(child<QObject>(&window, "toolBarMidRight"), "action_ocr"));
         OCRWidget *overlay = openOverlay();
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(sent.size(), region.size());
         QCOMPARE(differingPixels(sent.toImage(), expected), 0);
 
-        QTRY_COMPARE_WITH_TIMEOUT(result.count(), 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(result.count(), 1, 300000); // about a second alone
         auto *resultWindow = window.findChild<OCRResultWidget *>();
         QVERIFY(resultWindow);
         QCOMPARE(resultWindow->geometry(), window.rect());

@@ -57,7 +57,7 @@ private slots:
         m_cameras->set({camera(10, "Doc", "1bcf2289", "1280x720")});
         MainWidget window(nullptr);
         window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!liveView(&window)->getPixmap().isNull(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!liveView(&window)->getPixmap().isNull(), 60000);
         QCOMPARE(liveView(&window)->getRotateAngle(), 90);
         QVERIFY(QMetaObject::invokeMethod(rightToolbar(&window), "enableContrast", Q_ARG(int, -1)));
         QVERIFY(onComparisonPage(&window));
@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(paneKinds(&window), (QStringList{"camera", "empty"}));
         QVERIFY(e_Checkable);
         // Frames go to the camera pane (a pane with a picture becomes selectable).
-        QTRY_VERIFY_WITH_TIMEOUT(window.displayPanes().at(0)->isCheckable(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.displayPanes().at(0)->isCheckable(), 60000);
         QVERIFY(!window.displayPanes().at(1)->isCheckable());
         // Panes sit in the grid at the fixed size of half the page.
         QCOMPARE(window.displayPanes().at(0)->size(), window.displayPanes().at(1)->size());
@@ -189,12 +189,12 @@ private slots:
         m_cameras->set({camera(10, "Webcam", "", "1280x720")});
         MainWidget window(nullptr);
         window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!liveView(&window)->getPixmap().isNull(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!liveView(&window)->getPixmap().isNull(), 60000);
         e_FreezeFrame = true;
         rightToolbar(&window)->addItem(picture(QSize(640, 480), Qt::blue), 0);
         QVERIFY(display(&window, true, 0));
         QVERIFY(display(&window, false, 0));
-        QTRY_VERIFY_WITH_TIMEOUT(!liveView(&window)->getPixmap().isNull(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!liveView(&window)->getPixmap().isNull(), 60000);
         QCOMPARE(shownStatusText(&window), QString());
         // Held: further frames do not replace it.
         const QImage held = liveView(&window)->getPixmap().toImage();
@@ -208,7 +208,7 @@ private slots:
         m_cameras->set({camera(10, "Webcam", "", "1280x720")});
         MainWidget window(nullptr);
         window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!liveView(&window)->getPixmap().isNull(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!liveView(&window)->getPixmap().isNull(), 60000);
         rightToolbar(&window)->addItem(picture(QSize(640, 480), Qt::blue), 0);
         QVERIFY(display(&window, true, 0));
         QCOMPARE(liveView(&window)->property("USE_CAMERA").toString(), QStringLiteral("false"));
@@ -222,7 +222,7 @@ private slots:
         QVERIFY(display(&window, false, 0));
         QCOMPARE(liveView(&window)->property("USE_CAMERA").toString(), QStringLiteral("true"));
         QCOMPARE(liveView(&window)->property("BIND_PIXMAP_ID").toInt(), -1);
-        QTRY_VERIFY_WITH_TIMEOUT(!liveView(&window)->getPixmap().isNull(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!liveView(&window)->getPixmap().isNull(), 60000);
         QTRY_VERIFY(photo->isEnabled());
     }
 

@@ -56,7 +56,7 @@ QStringList recogniseThroughTheWindow(MainWidget &window)
 
     OCRResultWidget *result = nullptr;
     const bool shown =
-        QTest::qWaitFor([&] { return (result = window.findChild<OCRResultWidget *>()) != nullptr; }, 150000);
+        QTest::qWaitFor([&] { return (result = window.findChild<OCRResultWidget *>()) != nullptr; }, 300000);
     if (!shown)
         return {QStringLiteral("<no result window>")};
     return result->form()->textEdit->toPlainText().split(QLatin1Char('\n'));

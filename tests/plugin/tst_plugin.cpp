@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(left->width(), 66);
 
         host.showCamera();
-        QTRY_VERIFY_WITH_TIMEOUT(hasPureRed(grabLiveView(camera)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(hasPureRed(grabLiveView(camera)), 60000);
 
         // The settings follow the host's application name.
         const QString settings = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
@@ -101,7 +101,7 @@ private slots:
         // Same camera still attached, nothing plugged: showing again opens it again.
         host.showCamera();
         QVERIFY(camera->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(hasPureRed(grabLiveView(camera)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(hasPureRed(grabLiveView(camera)), 60000);
         QVERIFY(QMetaObject::invokeMethod(menu, "exitApplication"));
         QTRY_COMPARE(host.cameraHiddenCount(), 2);
     }

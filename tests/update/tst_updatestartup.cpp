@@ -68,7 +68,7 @@ void TestUpdateStartup::cleanup()
         ::kill(pid_t(pid), SIGKILL);
     // Gone before the test ends, so that the wrapper can clear the guard segment.
     for (qint64 pid : pids)
-        QTRY_VERIFY_WITH_TIMEOUT(!isAlive(pid), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!isAlive(pid), 60000);
 }
 
 void TestUpdateStartup::compulsoryUpdateRestartsTheProgram()
@@ -115,7 +115,7 @@ void TestUpdateStartup::compulsoryUpdateRestartsTheProgram()
     first.setProcessChannelMode(QProcess::ForwardedChannels);
     first.start(program + "/NuvikZovoz", QStringList());
     QVERIFY(first.waitForStarted(10000));
-    QVERIFY2(first.waitForFinished(90000), "the updated program did not end");
+    QVERIFY2(first.waitForFinished(240000), "the updated program did not end");
     QCOMPARE(first.exitStatus(), QProcess::NormalExit);
     QCOMPARE(first.exitCode(), 0);
 
@@ -130,9 +130,9 @@ void TestUpdateStartup::compulsoryUpdateRestartsTheProgram()
 
     // The successor passes the single-instance guard, asks again (nothing newer now)
     // and carries on into the main window.
-    QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(QStringLiteral("/version/")), 2, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(QStringLiteral("/version/")), 2, 120000);
     QList<qint64> successors;
-    QTRY_VERIFY_WITH_TIMEOUT(!(successors = markedProcesses(m_marker)).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(successors = markedProcesses(m_marker)).isEmpty(), 60000);
     QCOMPARE(successors.size(), 1);
     // Past its check (one second) and the main window's start it is still running.
     QTest::qWait(3000);
