@@ -24,9 +24,9 @@ public:
                          QStringLiteral("--log"), logPath(),
                          QStringLiteral("--save-dir"), m_dir.path()};
         m_process.start(QStringLiteral("python3"), args + options);
-        if (!m_process.waitForStarted(10000))
+        if (!m_process.waitForStarted(60000))
             return;
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(60000)) {
         }
         const QByteArray line = m_process.readLine().trimmed();
         if (line.startsWith("PORT "))

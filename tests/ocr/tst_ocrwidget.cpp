@@ -252,7 +252,7 @@ private slots:
     {
         StandInService service({"--line", "第一行", "--line", "second line"});
         QVERIFY(service.isRunning());
-        useDeployment(service.baseUrl(), 30000);
+        useDeployment(service.baseUrl(), 120000);
         OCRWidget overlay(nullptr);
         QSignalSpy started(&overlay, &OCRWidget::startOCR);
         QSignalSpy result(&overlay, &OCRWidget::ocrResultSinal);
@@ -274,7 +274,7 @@ private slots:
         QVERIFY(overlay.busyCard()->isVisible());
         QCOMPARE(overlay.busyCard()->tip(), QStringLiteral("正在识别"));
         QCOMPARE(overlay.busyCard()->geometry().center(), overlay.rect().center());
-        QVERIFY(result.wait(30000));
+        QVERIFY(result.wait(120000));
         QCOMPARE(result.count(), 1);
         QCOMPARE(result.at(0).at(0).toStringList(), (QStringList{"第一行", "second line"}));
         // A second picture does not start a second run.

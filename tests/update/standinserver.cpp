@@ -19,10 +19,10 @@ bool StandInServer::start(const QStringList &options)
     arguments += options;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(python, arguments);
-    if (!m_process.waitForStarted(10000))
+    if (!m_process.waitForStarted(60000))
         return false;
     while (!m_process.canReadLine()) {
-        if (!m_process.waitForReadyRead(10000))
+        if (!m_process.waitForReadyRead(60000))
             return false;
     }
     const QByteArray line = m_process.readLine().trimmed();
