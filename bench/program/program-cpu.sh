@@ -66,14 +66,20 @@ measure() {
   started=$(date +%s%3N)
   HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/runtime" \
     DISPLAY=":$display" ZOVOZ_SIMULATED_CAMERAS="$home/cameras.txt" \
-    QT_LOGGING_RULES="*.debug=false;zovoz.mainwindow.debug=true" \
+    QT_LOGGING_RULES="*.debug=false;zovoz.mainwindow.debug=true;zovoz.camera.debug=true" \
     "$build/bin/NuvikZovoz" >"$log" 2>&1 &
   program=$!
   pids+=("$program")
+  # The first frame: the program's own line where it has one, else the moment the
+  # capture reports the camera open (older builds), seen by polling the log.
   local first=""
   for _ in $(seq 3000); do
     first=$(grep -m1 -o "first frame at [0-9]*" "$log" | grep -o "[0-9]*$" || true)
     [ -n "$first" ] && break
+    if grep -q "open succeed" "$log"; then
+      first=$(date +%s%3N)
+      break
+    fi
     sleep 0.01
   done
   if [ -z "$first" ]; then
