@@ -82,19 +82,26 @@ bool PictureStore::ensureFolder()
     return true;
 }
 
+// Encoded in memory first: the disk then sees one write that either lands whole or
+// fails, and libpng is never stopped mid-file (Qt's writer leaks when it is).
 bool PictureStore::writePng(const QImage &picture, const QString &fileName, int compressionLevel)
 {
     if (picture.isNull())
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, "png");
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     // Qt takes the zlib level as a "quality" from 100 (level 0) down to 9 (level 9),
     // level = (100 - quality) * 9 / 91; this is the quality giving exactly the level.
     const int level = qBound(0, compressionLevel, 9);
     writer.setQuality(100 - (level * 91 + 8) / 9);
-    if (!writer.write(picture)) {
+    if (!writer.write(picture))
+        return false;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(encoded) != encoded.size()) {
         file.cancelWriting();
         return false;
     }
