@@ -3,7 +3,7 @@
 # Runs one test binary on a private Xvfb of the given screen (1920x1080 or 3840x2160)
 # in a private home and temp folder, so that tests can run in parallel: windows of
 # different tests never fight over focus, and settings, exports and the
-# single-instance segment (keyed by a file in TMPDIR) never touch the user's.
+# single-instance segment (keyed by a file in the runtime folder) never touch the user's.
 set -u
 screen=$1; shift
 home=$(mktemp -d /tmp/zovoz-test.XXXXXX)
@@ -13,7 +13,7 @@ xvfb_pid=
 # 'Q'), so a later test's key file could land on it: remove those nobody holds.
 remove_stale_segments() {
   local file ino dev key
-  for file in "$home"/tmp/qipc_sharedmemory_*; do
+  for file in "$home"/tmp/qipc_sharedmemory_* "$home"/runtime/*.instance; do
     [ -e "$file" ] || continue
     read -r ino dev < <(stat -c '%i %d' "$file")
     key=$(printf '0x%08x' $(( (0x51 << 24) | ((dev & 0xff) << 16) | (ino & 0xffff) )))

@@ -1,6 +1,7 @@
 // Entry of the stand-alone program: single instance, update check, main window.
 #include "app/logging.h"
 #include "app/runtimedir.h"
+#include "app/singleinstancechannel.h"
 #include "app/singleinstanceguard.h"
 #include "mainwindow/mainwidget.h"
 #include "update/applicationstart.h"
@@ -17,10 +18,15 @@ int main(int argc, char *argv[])
     Q_INIT_RESOURCE(images);
 
     SingleInstanceGuard guard;
+    SingleInstanceChannel channel;
     if (!guard.tryAcquire()) {
-        qCDebug(lcApp) << "another instance is running";
+        // Started again from the menu while the window is minimised or hidden behind
+        // others: the teacher wants that window, not a silent nothing.
+        const bool asked = channel.askToRaise();
+        qCDebug(lcApp) << "another instance is running;" << (asked ? "asked it to come forward" : "it did not answer");
         return 0;
     }
+    channel.listen();
 
     auto *splash = new ApplicationStart(nullptr);
     splash->show();
@@ -42,6 +48,7 @@ int main(int argc, char *argv[])
     }
 
     auto *window = new MainWidget(nullptr);
+    QObject::connect(&channel, &SingleInstanceChannel::raiseRequested, window, &MainWidget::bringToFront);
     window->show();
     splash->hide();
     const int status = app.exec();

@@ -1,8 +1,19 @@
 #include "app/singleinstanceguard.h"
 
-SingleInstanceGuard::SingleInstanceGuard(const QString &key)
-    : m_memory(key)
+#include "app/runtimedir.h"
+
+// A key file in the shared temporary folder would be one file for every user of the
+// computer: one user's running copy would keep all others out.
+SingleInstanceGuard::SingleInstanceGuard(const QString &name)
+    : m_keyFile(perUserRuntimePath(name + QStringLiteral(".instance")))
 {
+}
+
+QSharedMemory &SingleInstanceGuard::freshMemory()
+{
+    m_memory = std::make_unique<QSharedMemory>();
+    m_memory->setNativeKey(m_keyFile);
+    return *m_memory;
 }
 
 bool SingleInstanceGuard::tryAcquire()
@@ -13,11 +24,13 @@ bool SingleInstanceGuard::tryAcquire()
     // holds, so a stale one is cleared and the next try gets through; a live holder
     // keeps its segment and every try fails.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (m_memory.attach(QSharedMemory::ReadWrite))
-            m_memory.detach();
-        if (m_memory.create(1, QSharedMemory::ReadWrite))
+        QSharedMemory &probe = freshMemory();
+        if (probe.attach(QSharedMemory::ReadWrite))
+            probe.detach();
+        QSharedMemory &own = freshMemory();
+        if (own.create(1, QSharedMemory::ReadWrite))
             return true;
-        if (m_memory.error() != QSharedMemory::AlreadyExists)
+        if (own.error() != QSharedMemory::AlreadyExists)
             return false;
     }
     return false;
@@ -25,6 +38,6 @@ bool SingleInstanceGuard::tryAcquire()
 
 void SingleInstanceGuard::release()
 {
-    if (m_memory.isAttached())
-        m_memory.detach();
+    if (isHeld())
+        m_memory->detach();
 }

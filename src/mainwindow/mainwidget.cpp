@@ -320,6 +320,13 @@ void MainWidget::show()
     m_shownBefore = true;
 }
 
+void MainWidget::bringToFront()
+{
+    showFullScreen(); // also ends the minimised state
+    raise();
+    activateWindow();
+}
+
 void MainWidget::leaveCameraView()
 {
     if (!e_EmbeddedToWhiteBoard) {

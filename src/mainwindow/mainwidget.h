@@ -46,6 +46,8 @@ public:
     ~MainWidget() override;
 
     void show();
+    // A second start of the program: the window comes back full screen and active.
+    void bringToFront();
     void initWidget();
     void resize();
     void hideMenu(QWidget *except);

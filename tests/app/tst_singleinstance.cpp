@@ -1,8 +1,12 @@
 // One program per user: the guard itself, and the real program started twice.
 #include "app/runtimedir.h"
+#include "app/singleinstancechannel.h"
 #include "app/singleinstanceguard.h"
+#include "x11session.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -71,7 +75,7 @@ private slots:
     void staleSegmentOnACollidingKeyIsCleared()
     {
         const QString key = QStringLiteral("zovoz-collide-%1").arg(QCoreApplication::applicationPid());
-        const QString keyFile = QSharedMemory(key).nativeKey();
+        const QString keyFile = SingleInstanceGuard(key).keyFile();
         QVERIFY(!QFile::exists(keyFile));
         // Files created and deleted just before in the same folder, each with a
         // stale segment on its key: the guard's key file takes one of the freed
@@ -102,6 +106,116 @@ private slots:
             QSKIP("this file system gave the key file a fresh inode; nothing collided");
         QVERIFY(acquired);
         guard.release();
+    }
+
+    // Two users share /tmp but each has a runtime folder of their own.
+    void guardIsPerUser()
+    {
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        QTemporaryDir alice, bob;
+        const QString name = QStringLiteral("zovoz-users-%1").arg(QCoreApplication::applicationPid());
+        qputenv("XDG_RUNTIME_DIR", alice.path().toLocal8Bit());
+        SingleInstanceGuard alicesCopy(name);
+        SingleInstanceGuard alicesSecondCopy(name);
+        qputenv("XDG_RUNTIME_DIR", bob.path().toLocal8Bit());
+        SingleInstanceGuard bobsCopy(name);
+        qputenv("XDG_RUNTIME_DIR", saved);
+
+        QVERIFY(alicesCopy.keyFile().startsWith(alice.path() + QLatin1Char('/')));
+        QVERIFY(alicesCopy.tryAcquire());
+        QVERIFY(!alicesSecondCopy.tryAcquire());
+        QVERIFY(bobsCopy.tryAcquire());
+    }
+
+    void perUserPath_data()
+    {
+        QTest::addColumn<QString>("runtime");
+        QTest::addColumn<QString>("expected");
+        const QString here = QDir::currentPath();
+        const QString temp = QDir(QDir::tempPath()).filePath(QStringLiteral("NuvikZovoz.socket-%1").arg(getuid()));
+        QTest::newRow("runtime folder") << here << here + QStringLiteral("/NuvikZovoz.socket");
+        QTest::newRow("no such folder") << QStringLiteral("/run/user/no-such-user") << temp;
+        QTest::newRow("unset") << QString() << temp;
+    }
+    void perUserPath()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(QString, expected);
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        const QString path = perUserRuntimePath(QStringLiteral("NuvikZovoz.socket"));
+        qputenv("XDG_RUNTIME_DIR", saved);
+        QCOMPARE(path, expected);
+    }
+
+    void channelCarriesTheRaiseRequest()
+    {
+        const QString name = QStringLiteral("zovoz-channel-%1").arg(QCoreApplication::applicationPid());
+        SingleInstanceChannel second(name);
+        QVERIFY(!second.askToRaise(1000)); // nobody listens
+        {
+            // A killed program leaves its socket file behind.
+            QFile leftover(second.socketPath());
+            QVERIFY(leftover.open(QIODevice::WriteOnly));
+        }
+        SingleInstanceChannel running(name);
+        QSignalSpy raised(&running, &SingleInstanceChannel::raiseRequested);
+        QVERIFY(running.listen());
+        QVERIFY(QFileInfo(running.socketPath()).permissions() & QFileDevice::ReadOwner);
+        QVERIFY(second.askToRaise());
+        QTRY_COMPARE(raised.count(), 1);
+        QVERIFY(second.askToRaise());
+        QTRY_COMPARE(raised.count(), 2);
+    }
+
+    // Under a window manager, as on a desktop: the teacher minimised the program and
+    // starts it again from the menu.
+    void secondStartBringsTheMinimisedWindowBack()
+    {
+        if (!QFile::exists(programPath()))
+            QSKIP("the program is not built");
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (openbox.isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("needs openbox and an X display");
+        X11Session x;
+        QVERIFY(x.isOpen());
+        QProcess windowManager;
+        windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        windowManager.start(openbox, {QStringLiteral("--sm-disable")});
+        QVERIFY(windowManager.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(x.hasWindowManager(), 60000);
+
+        QTemporaryDir dir;
+        const QString cameras = dir.filePath(QStringLiteral("cameras.txt"));
+        QFile(cameras).open(QIODevice::WriteOnly);
+        QProcess first;
+        startProgram(first, cameras);
+        xcb_window_t window = 0;
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            for (xcb_window_t w : x.windowsOf(first.processId()))
+                if (x.hasState(w, "_NET_WM_STATE_FULLSCREEN"))
+                    window = w;
+            return window != 0;
+        }(), 120000);
+        x.minimise(window);
+        QTRY_VERIFY_WITH_TIMEOUT(x.isMinimised(window), 60000);
+
+        QProcess second;
+        startProgram(second, cameras);
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!x.isMinimised(window) && x.activeWindow() == window, 60000);
+        QVERIFY(x.hasState(window, "_NET_WM_STATE_FULLSCREEN"));
+        QVERIFY(!x.hasState(window, "_NET_WM_STATE_HIDDEN"));
+        QCOMPARE(first.state(), QProcess::Running);
+
+        first.terminate();
+        if (!first.waitForFinished(30000))
+            first.kill();
+        first.waitForFinished(10000);
+        windowManager.terminate();
+        windowManager.waitForFinished(10000);
     }
 
     void secondProgramEndsAtOnceAndAKilledOneIsNoObstacle()
