@@ -2,6 +2,7 @@
 
 #include "app/publicfunction.h"
 #include "gallery/panegeometry.h"
+#include "widgets/labelchip.h"
 #include "widgets/panelpainter.h"
 
 #include <QTransform>
@@ -143,9 +144,9 @@ void CustomPushButton_2::paintEvent(QPaintEvent *)
     QFont font = painter.font();
     font.setPixelSize(S(11));
     painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(textX, stripTop, width() - textX, strip), Qt::AlignLeft | Qt::AlignVCenter,
-                     labelText());
+    // On a chip of its own: white text alone vanishes on a photographed white page.
+    m_labelRect = LabelChip::paint(painter, QRect(textX, stripTop, width() - textX, strip),
+                                   Qt::AlignLeft | Qt::AlignVCenter, labelText(), S(4));
 }
 
 bool CustomPushButton_2::eventFilter(QObject *watched, QEvent *event)

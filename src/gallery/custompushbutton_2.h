@@ -25,6 +25,7 @@ public:
     // Geometry of the last paint and of the picture, for the window's tests.
     QRect deleteRect() const { return m_deleteRect; }
     QRect checkBoxRect() const { return m_checkBoxRect; }
+    QRect labelRect() const { return m_labelRect; }
     QRect pictureRect() const;
     QString labelText() const;
 
@@ -44,6 +45,7 @@ private:
     int m_index;
     QRect m_deleteRect;
     QRect m_checkBoxRect;
+    QRect m_labelRect;
     bool m_contrastModel = false;
     int m_rotateAngle = 0;
     int m_initRotateAngle = -1;

@@ -91,6 +91,44 @@ private slots:
         QCOMPARE(thumb->labelText(), QString("1"));
     }
 
+    // A photographed white page fills the thumbnail: the number and the hint sit on
+    // a dark chip, so white text and a dark ground are both under the label.
+    void labelReadableOnAWhitePage_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("number") << false;
+        QTest::newRow("number and hint") << true;
+    }
+    void labelReadableOnAWhitePage()
+    {
+        QFETCH(bool, checked);
+        CustomPushButton_2 thumb(filled(1600, 1000, Qt::white), 2);
+        thumb.setCheckable(true);
+        thumb.setFixedSize(268, 160);
+        thumb.setChecked(checked);
+        const QImage shown = thumb.grab().toImage();
+        const QRect label = thumb.labelRect();
+        QVERIFY(!label.isEmpty());
+        QVERIFY(label.bottom() < thumb.height() && label.left() >= 0);
+        QVERIFY(label.width() >= QFontMetrics([] {
+                                     QFont f;
+                                     f.setPixelSize(11);
+                                     return f;
+                                 }())
+                                     .horizontalAdvance(thumb.labelText()));
+        int dark = 0, white = 0;
+        for (int y = label.top(); y <= label.bottom(); ++y) {
+            for (int x = label.left(); x <= label.right(); ++x) {
+                const int grey = qGray(shown.pixel(x, y));
+                dark += grey < 110;
+                white += grey > 230;
+            }
+        }
+        const int area = label.width() * label.height();
+        QVERIFY2(dark > area / 2, qPrintable(QString("%1 of %2 dark").arg(dark).arg(area)));
+        QVERIFY2(white > area / 50, qPrintable(QString("%1 of %2 white").arg(white).arg(area)));
+    }
+
     void checkedThumbnailIsFramedInBlue()
     {
         CustomPushButton_2 thumb(QPixmap(), 0);
