@@ -6,6 +6,7 @@
 #include "widgets/customwidget_2.h"
 #include "widgets/messagebox_tip.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -78,16 +79,31 @@ bool OCRWidget::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton)
+        if (mouse->button() == Qt::RightButton) {
+            cancelByUser();
+            return true;
+        }
+        if (mouse->button() == Qt::LeftButton) {
+            m_plainClick = OcrSelectionGeometry::isEmpty(m_selection);
             pressAt(mouse->pos());
+        }
         break;
     }
     case QEvent::MouseMove:
-        if (m_pressed)
-            moveTo(static_cast<QMouseEvent *>(event)->pos());
+        if (m_pressed) {
+            const QPoint pos = static_cast<QMouseEvent *>(event)->pos();
+            if ((pos - m_pressPoint).manhattanLength() >= QApplication::startDragDistance())
+                m_plainClick = false;
+            moveTo(pos);
+        }
         break;
     case QEvent::MouseButtonRelease:
     case QEvent::TouchEnd:
+        if (m_pressed && m_plainClick) {
+            m_pressed = false;
+            cancelByUser();
+            return true;
+        }
         if (m_pressed)
             finishDrag();
         break;
@@ -99,12 +115,27 @@ bool OCRWidget::eventFilter(QObject *watched, QEvent *event)
 
 void OCRWidget::keyPressEvent(QKeyEvent *event)
 {
-    // Escape is the keyboard's "取消" while the user is still choosing.
-    if (event->key() == Qt::Key_Escape && !m_busy) {
-        onOCRCanceled();
+    if (event->key() == Qt::Key_Escape) {
+        cancelByUser();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void OCRWidget::cancelByUser()
+{
+    if (m_busy)
+        hide(); // as the busy card's cancel: the run ends unseen, then the overlay goes
+    else
+        onOCRCanceled();
+}
+
+void OCRWidget::setBackground(const QPixmap &picture)
+{
+    m_background = picture;
+    // An opaque picture needs no compositor; the veil alone does.
+    setAttribute(Qt::WA_TranslucentBackground, picture.isNull());
+    update();
 }
 
 void OCRWidget::pressAt(const QPoint &point)
@@ -195,7 +226,18 @@ void OCRWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    painter.fillRect(rect(), kVeil);
+    if (!m_background.isNull()) {
+        painter.drawPixmap(rect(), m_background);
+        // The selection is left clear of the veil: the region shows as it is.
+        QRegion veiled(rect());
+        if (!m_busy && !OcrSelectionGeometry::isEmpty(m_selection))
+            veiled -= QRegion(m_selection);
+        painter.setClipRegion(veiled);
+        painter.fillRect(rect(), kVeil);
+        painter.setClipping(false);
+    } else {
+        painter.fillRect(rect(), kVeil);
+    }
     if (m_busy)
         return;
     if (OcrSelectionGeometry::isEmpty(m_selection)) {
@@ -211,8 +253,10 @@ void OCRWidget::paintEvent(QPaintEvent *)
 
 void OCRWidget::paintSelection(QPainter &painter)
 {
-    painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.fillRect(m_selection, Qt::transparent);
+    if (m_background.isNull()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillRect(m_selection, Qt::transparent);
+    }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
 
     QPen pen(kAccent, S(2), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);

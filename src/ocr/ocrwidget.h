@@ -2,7 +2,9 @@
 // The recognition overlay: a dark veil over the primary screen on which the user
 // drags a rectangle (adjusted by eight handles or moved as a whole), then starts
 // the recognition of that region or cancels. One overlay serves one selection and
-// one run; the main window makes a new one for every request.
+// one run; the main window makes a new one for every request. Given the picture
+// of the window it opens over, it paints the veil over that picture, so that the
+// page shows through without a compositing window manager too.
 #include "ocr/ocrselectiongeometry.h"
 
 #include <QPixmap>
@@ -25,6 +27,14 @@ public:
     // Hide QWidget's own: show() goes full screen, hide() announces the cancel.
     void show();
     void hide();
+
+    // The picture shown under the veil (null: the veil alone, over whatever the
+    // window system composes beneath).
+    void setBackground(const QPixmap &picture);
+    QPixmap background() const { return m_background; }
+    // Escape, a right click, or a plain click before any region: leave, as "取消"
+    // does before a run and the busy card's cancel during one.
+    void cancelByUser();
 
     QRect selection() const { return m_selection; }
     int dragMode() const { return m_dragMode; }
@@ -67,6 +77,9 @@ private:
     CustomWidget_2 *m_busyCard = nullptr;
     bool m_busy = false;
     bool m_pressed = false;
+    // A press with no region yet that has not moved: releasing it leaves.
+    bool m_plainClick = false;
+    QPixmap m_background;
     QPoint m_pressPoint;
     QPoint m_lastPoint;
     QRect m_selection;

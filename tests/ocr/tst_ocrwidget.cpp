@@ -178,7 +178,7 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("click") << QSize(1, 1) << false;
+        QTest::newRow("short drag") << QSize(S(12), S(12)) << false;
         QTest::newRow("one short in width") << QSize(S(40) - 1, S(200)) << false;
         QTest::newRow("one short in height") << QSize(S(200), S(40) - 1) << false;
         QTest::newRow("minimum") << QSize(S(40), S(40)) << true;
@@ -202,6 +202,71 @@ private slots:
             QCOMPARE(overlay.selection(), QRect(from, size));
         }
         QCOMPARE(overlay.dragMode(), G::kNewMode);
+    }
+
+    // Before any region is dragged, every usual way out leaves the overlay; a plain
+    // click once a region exists starts afresh instead.
+    void leavingBeforeAnyRegion_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("withRegion");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("Escape") << "escape" << false << true;
+        QTest::newRow("right click") << "right" << false << true;
+        QTest::newRow("plain click") << "click" << false << true;
+        QTest::newRow("right click with a region") << "right" << true << true;
+        QTest::newRow("plain click with a region") << "click" << true << false;
+    }
+    void leavingBeforeAnyRegion()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, withRegion);
+        QFETCH(bool, leaves);
+        QPointer<OCRWidget> overlay = new OCRWidget(nullptr);
+        QSignalSpy hidden(overlay.data(), &OCRWidget::hideSignal);
+        overlay->show();
+        QVERIFY(QTest::qWaitForWindowExposed(overlay.data()));
+        if (withRegion)
+            drag(overlay.data(), QPoint(S(300), S(300)), QPoint(S(600), S(500)));
+        const QPoint elsewhere(S(100), S(800));
+        if (how == "escape") {
+            QTest::keyClick(overlay.data(), Qt::Key_Escape);
+        } else if (how == "right") {
+            QMouseEvent press(QEvent::MouseButtonPress, elsewhere, overlay->mapToGlobal(elsewhere), Qt::RightButton,
+                              Qt::RightButton, Qt::NoModifier);
+            QApplication::sendEvent(overlay.data(), &press);
+        } else {
+            drag(overlay.data(), elsewhere, elsewhere + QPoint(1, 0));
+        }
+        QCOMPARE(hidden.count(), leaves ? 1 : 0);
+        if (leaves) {
+            QTRY_VERIFY(overlay.isNull());
+        } else {
+            QVERIFY(overlay->isVisible());
+            QVERIFY(G::isEmpty(overlay->selection()));
+            delete overlay.data();
+        }
+    }
+
+    // Without a compositor a translucent window is black: given the picture it
+    // opens over, the overlay paints the veil on it, and the region shows clear.
+    void veilOverTheGivenPicture()
+    {
+        QImage page(QGuiApplication::primaryScreen()->geometry().size(), QImage::Format_RGB32);
+        page.fill(QColor(250, 250, 240));
+        OCRWidget overlay(nullptr);
+        overlay.setBackground(QPixmap::fromImage(page));
+        overlay.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&overlay));
+        const QRect region(S(300), S(300), S(400), S(200));
+        drag(&overlay, region.topLeft(), region.bottomRight());
+        QCOMPARE(overlay.selection(), region);
+        QTest::qWait(50);
+        // What the X server shows, not what the widget would paint into a buffer.
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        const QColor veiled = screen.pixelColor(S(100), S(100));
+        QVERIFY2(veiled.red() > 80 && veiled.red() < 130, qPrintable(veiled.name()));
+        QCOMPARE(screen.pixelColor(region.center()), QColor(250, 250, 240));
     }
 
     void handlesResizeAndBarFollows()
