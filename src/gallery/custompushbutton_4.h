@@ -15,6 +15,7 @@ public:
     ~CustomPushButton_4() override;
 
     void mSetPixmap(const QPixmap &pixmap);
+    QPixmap mGetPixmap() const { return m_pixmap; }
     void mSetTipPixmap(const QPixmap &pixmap);
     void setRotateAngle(int angle);
     int getRotateAngle() const;

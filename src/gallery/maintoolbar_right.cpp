@@ -2,6 +2,7 @@
 #include "ui_maintoolbar_right.h"
 
 #include "app/publicfunction.h"
+#include "gallery/custompushbutton_2.h"
 #include "gallery/gallerymodel.h"
 #include "gallery/galleryprompts.h"
 #include "gallery/gallerytexts.h"
@@ -194,6 +195,29 @@ bool MainToolBar_right::confirmQuit(QWidget *dialogParent)
 }
 
 bool MainToolBar_right::inSaveMode() const { return !ui->frame_save->isHidden(); }
+
+int MainToolBar_right::pictureCount() const { return m_model->count(); }
+
+bool MainToolBar_right::showPicture(int id)
+{
+    if (inSaveMode() || !ui->frame_contrast->isHidden())
+        return false;
+    const int shown = m_imageMenu->getCheckedIndex();
+    CustomPushButton_2 *thumb = m_imageMenu->item(id < 0 ? shown : id);
+    if (!thumb || id == shown)
+        return false;
+    // Clicking the shown picture's thumbnail again is the way back to the camera.
+    thumb->click();
+    return true;
+}
+
+bool MainToolBar_right::enterSaveMode()
+{
+    if (inSaveMode() || !ui->frame_contrast->isHidden() || !ui->pSave->isEnabled())
+        return false;
+    ui->pSave->click();
+    return true;
+}
 
 void MainToolBar_right::onShowImageBtnClicked()
 {

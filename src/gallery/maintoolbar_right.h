@@ -45,6 +45,14 @@ public:
     bool confirmQuit(QWidget *dialogParent);
     PictureStore *store() const { return m_store; }
 
+    // Keyboard paths into the gallery, each as the matching click would go; false
+    // when the gallery is in a mode where the click would mean something else.
+    int pictureCount() const;
+    // Shows picture id on the live page, or goes back to the camera for -1.
+    bool showPicture(int id);
+    bool enterSaveMode();
+    bool inSaveMode() const;
+
     int getCameraDisplayBindId() const { return m_cameraDisplayBindId; }
     ImageMenu *imageMenu() const { return m_imageMenu; }
     // The gallery's pictures, angles and keys (read by the pop-up, the panes and the export).
@@ -78,7 +86,6 @@ private:
     void initWidget();
     void onItemDelete(int id);
     void onPictureRemoved(int id);
-    bool inSaveMode() const;
 
     Ui::MainToolBar_right *ui;
     GalleryModel *m_model = nullptr;

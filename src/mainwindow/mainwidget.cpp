@@ -10,6 +10,8 @@
 #include "camera/getresolutionlistworker.h"
 #include "camera/listeningdevicesworker.h"
 #include "canvas/graphicsview.h"
+#include "canvas/scene.h"
+#include "ocr/ocrwidget.h"
 #include "gallery/custompushbutton_4.h"
 #include "mainwindow/panelayout.h"
 #include "mainwindow/statuspicture.h"
@@ -20,6 +22,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -41,6 +44,9 @@ MainWidget::MainWidget(QWidget *parent)
     setWindowFlag(Qt::FramelessWindowHint);
     setWindowIcon(QIcon(QStringLiteral(":/images/application.ico")));
     installEventFilter(this);
+    // Keys and Ctrl+wheel reach whichever child has the focus or the pointer; the
+    // window sees them first (and only its own, see belongsToWindow()).
+    qApp->installEventFilter(this);
     getConfig();
     initWidget();
     resize();
@@ -117,6 +123,12 @@ void MainWidget::initWidget()
     m_contrastView->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     m_contrastView->hide();
 
+    m_freezeBadge = new QLabel(QStringLiteral("定格"), this);
+    m_freezeBadge->setObjectName(QStringLiteral("freezeBadge"));
+    m_freezeBadge->setAlignment(Qt::AlignCenter);
+    m_freezeBadge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_freezeBadge->hide();
+
     ui->toolbarLeft->raise();
     ui->toolBarMidLeft->raise();
     ui->toolBarMidRight->raise();
@@ -151,6 +163,7 @@ void MainWidget::onToolChosen(int tool, bool checked)
     if (!checked)
         return;
     ui->label_display->setViewTool(tool);
+    updateFreezeBadge();
     m_contrastView->setUseType(tool);
     const bool drawing = tool != 1;
     m_contrastView->setEnabled(drawing);
@@ -276,6 +289,7 @@ void MainWidget::resize()
     ui->sWidget1->setFixedSize(W, H);
     ui->sWidget2->setFixedSize(W, H);
     placeToolbars(false);
+    placeFreezeBadge();
 
     QPalette palette = ui->sWidget2->palette();
     palette.setColor(QPalette::All, QPalette::Window, StatusPicture::background());
@@ -396,6 +410,41 @@ bool MainWidget::liveViewUsesCamera() const
     return ui->label_display->property("USE_CAMERA").toString() == QLatin1String("true");
 }
 
+// The badge tells the teacher that the camera picture stands still: frozen, or
+// held because the pen or the eraser is in use.
+bool MainWidget::liveStandsStill() const
+{
+    if (e_FreezeFrame)
+        return true;
+    const GraphicsView *view = ui->label_display->view();
+    return onLivePage() && view && view->scene()->use() != Scene::Move;
+}
+
+void MainWidget::placeFreezeBadge()
+{
+    QFont font = m_freezeBadge->font();
+    font.setPixelSize(S(16));
+    m_freezeBadge->setFont(font);
+    m_freezeBadge->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(0, 0, 0, 150); "
+                                                "border-radius: %1px; }")
+                                     .arg(S(6)));
+    const QSize badge(S(64), S(30));
+    m_freezeBadge->setFixedSize(badge);
+    m_freezeBadge->move((width() - badge.width()) / 2, S(16));
+}
+
+void MainWidget::updateFreezeBadge()
+{
+    const bool cameraShown = onLivePage() && liveViewUsesCamera() && m_frameWorker->isRunning()
+        && !m_captureStopRequested && !ui->label_display->getPixmap().isNull();
+    const bool wanted = cameraShown && liveStandsStill() && !m_ocrOverlay;
+    if (wanted == m_freezeBadge->isVisible())
+        return;
+    m_freezeBadge->setVisible(wanted);
+    if (wanted)
+        m_freezeBadge->raise();
+}
+
 void MainWidget::onNewFrame(QPixmap pixmap)
 {
     onLiveFrame(LiveFrame::fromFullPicture(pixmap.toImage()));
@@ -403,6 +452,9 @@ void MainWidget::onNewFrame(QPixmap pixmap)
 
 void MainWidget::onLiveFrame(const LiveFrame &frame)
 {
+    // Frames keep coming while the picture stands still, so the badge follows the
+    // control menu's switch without a signal of its own.
+    updateFreezeBadge();
     // Frames still queued from a run the window has asked to stop count as frames
     // of a closed camera: they would cover the status picture shown meanwhile.
     if (m_captureStopRequested || !m_frameWorker->isRunning())
@@ -453,6 +505,10 @@ bool MainWidget::event(QEvent *event)
 
 bool MainWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && onKeyPress(watched, static_cast<QKeyEvent *>(event)))
+        return true;
+    if (event->type() == QEvent::Wheel && onWheel(watched, static_cast<QWheelEvent *>(event)))
+        return true;
     if (watched == this && event->type() == QEvent::MouseButtonPress
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
         hideMenu(nullptr);

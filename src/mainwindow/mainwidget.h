@@ -20,13 +20,18 @@
 #include <atomic>
 #include <functional>
 
+#include "mainwindow/shortcuttable.h"
+
 QT_BEGIN_NAMESPACE
 namespace Ui {
 class MainWidget;
 }
 class QButtonGroup;
+class QKeyEvent;
+class QLabel;
 class QThread;
 class QTimer;
+class QWheelEvent;
 QT_END_NAMESPACE
 
 class CameraControlsModel;
@@ -36,6 +41,7 @@ class MessageBox_Tip;
 class GetResolutionListWorker;
 class GraphicsView;
 class ListeningDevicesWorker;
+class OCRWidget;
 
 class MainWidget : public QWidget
 {
@@ -86,6 +92,12 @@ public:
     bool cameraMirrored() const { return m_cameraMirror; }
     bool cameraFlipped() const { return m_cameraFlip; }
     static constexpr int kDocumentCameraTipMs = 5000;
+
+    // Keyboard and presenter remotes: runs a command as its key does; false when it
+    // had nothing to act on.
+    bool runShortcut(ShortcutTable::Command command);
+    // The "定格" badge at the top of the live page.
+    QLabel *freezeBadge() const { return m_freezeBadge; }
 
 signals:
     void hideWidget();
@@ -171,6 +183,20 @@ private:
     void setPictureMirror(bool mirror, bool flip);
     void syncCaptureMirror();
 
+    // Keyboard commands and what the picture on screen is.
+    bool shortcutsSuspended() const;
+    bool onKeyPress(QObject *watched, QKeyEvent *event);
+    bool onWheel(QObject *watched, QWheelEvent *event);
+    bool belongsToWindow(QObject *object) const;
+    bool closeTopMost();
+    bool stepGalleryPicture(int step);
+    bool chooseToolByKey(int tool);
+    bool toggleFreeze();
+    bool liveStandsStill() const;
+    QPixmap pictureForPhoto() const;
+    void placeFreezeBadge();
+    void updateFreezeBadge();
+
     // Panes.
     CustomPushButton_4 *firstCameraPane() const;
     CustomPushButton_4 *selectedPane() const;
@@ -206,6 +232,12 @@ private:
     QRect m_enlargedPaneRect;
     // The angle a gallery picture on the live page was drawn turned by.
     int m_livePictureAngle = 0;
+
+    QLabel *m_freezeBadge = nullptr;
+    // The open recognition overlay and the picture of the window it was opened over:
+    // the overlay shows it under its veil and the recognition cuts from it.
+    QPointer<OCRWidget> m_ocrOverlay;
+    QPixmap m_ocrGrab;
 
     // Bookkeeping of camera starts and capture runs: the closed reaction of the
     // latest run is applied exactly once, from its queued signal or earlier when

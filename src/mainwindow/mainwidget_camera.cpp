@@ -220,6 +220,7 @@ void MainWidget::reactToEndedRun(int ret, bool wantedCameraRun)
 {
     qCDebug(lcMainWindow) << "capture ended with" << ret << (wantedCameraRun ? "" : "(given up before)");
     m_frameThread->quit();
+    updateFreezeBadge();
     ui->toolBarMidRight->setEnabled(false);
     const QString ended = m_runs.runDevice();
     // A camera started again since keeps its tick.

@@ -4,7 +4,9 @@
 
 #include "app/publicfunction.h"
 #include "mainwindow/menuplacement.h"
+#include "mainwindow/shortcuttable.h"
 #include "widgets/aboutus.h"
+#include "widgets/msgwidget.h"
 
 bool MainWidget::toolbarsOnRight() const
 {
@@ -55,5 +57,7 @@ void MainWidget::showAbout()
 {
     ui->menuMain->hide();
     AboutUs *about = AboutUs::showOver(this, QStringLiteral(":/images/beijing.png"));
+    if (MsgWidget *panel = about->msgWidget())
+        panel->setShortcutText(ShortcutTable::aboutText());
     about->raise();
 }

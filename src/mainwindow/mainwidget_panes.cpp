@@ -15,6 +15,7 @@
 #include "mainwindow/statuspicture.h"
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QPainter>
 #include <QTimer>
 #include <QTransform>
@@ -73,6 +74,8 @@ void MainWidget::updateCheckable()
 
 void MainWidget::onDisplayImage(bool bo, int id)
 {
+    // Whatever the live page shows next, it is not (yet) a standing camera picture.
+    m_freezeBadge->hide();
     if (!onLivePage()) {
         if (!bo) {
             removeDisplayWidget(id);
@@ -181,6 +184,7 @@ void MainWidget::onEnableContrast(int id)
     addDisplayWidget(-1, false, QPixmap(), 0);
     m_contrastView->show();
     ui->stackedWidget->setCurrentWidget(ui->sWidget2);
+    updateFreezeBadge();
 }
 
 void MainWidget::onCancelContrast()

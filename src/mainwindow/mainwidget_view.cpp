@@ -119,6 +119,24 @@ void MainWidget::onTakingPhoto()
         qCDebug(lcMainWindow) << "摄像头未打开...";
         return;
     }
-    ui->toolbarRight->addItem(m_frameWorker->getCurrentFrame(), e_rotation + e_defaultAngle);
+    ui->toolbarRight->addItem(pictureForPhoto(), e_rotation + e_defaultAngle);
     ui->toolbarRight->showMenu();
+}
+
+// The photo is the picture the teacher sees: while the camera picture stands still
+// that is the frame on screen, not the newer ones the camera has delivered since.
+QPixmap MainWidget::pictureForPhoto() const
+{
+    if (liveStandsStill()) {
+        QPixmap shown;
+        if (onLivePage()) {
+            if (liveViewUsesCamera())
+                shown = ui->label_display->getPixmap();
+        } else if (const CustomPushButton_4 *pane = firstCameraPane()) {
+            shown = pane->mGetPixmap();
+        }
+        if (!shown.isNull())
+            return shown;
+    }
+    return m_frameWorker->getCurrentFrame();
 }

@@ -57,6 +57,20 @@ void MsgWidget::initWidget()
     m_webValue = addLabel(QStringLiteral("webValue"), DeployConfig::aboutWebsite(), kValueColour);
     m_versionCaption = addLabel(QStringLiteral("versionCaption"), tr("当前版本："), kCaptionColour);
     m_versionValue = addLabel(QStringLiteral("versionValue"), tr("1.0.6.0"), kValueColour);
+    m_shortcutCaption = addLabel(QStringLiteral("shortcutCaption"), tr("快捷键："), kCaptionColour);
+    m_shortcutValue = addLabel(QStringLiteral("shortcutValue"), QString(), kValueColour);
+    m_shortcutValue->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_shortcutCaption->hide();
+    m_shortcutValue->hide();
+}
+
+void MsgWidget::setShortcutText(const QString &text)
+{
+    if (!m_shortcutValue)
+        return;
+    m_shortcutValue->setText(text);
+    m_shortcutCaption->setVisible(!text.isEmpty());
+    m_shortcutValue->setVisible(!text.isEmpty());
 }
 
 int MsgWidget::scaled(int design, double factor)
@@ -105,6 +119,9 @@ void MsgWidget::resize()
     place(m_webValue, QRect(144, 722, 165, 30), 14, r);
     place(m_versionCaption, QRect(144, 802, 100, 30), 18, r);
     place(m_versionValue, QRect(144, 832, 200, 30), 14, r);
+    // A second column on the white part of the background.
+    place(m_shortcutCaption, QRect(640, 362, 200, 30), 18, r);
+    place(m_shortcutValue, QRect(640, 400, 560, 440), 14, r);
 }
 
 void MsgWidget::setBackground(const QString &resourcePath)

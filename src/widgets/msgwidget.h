@@ -21,6 +21,8 @@ public:
     void initWidget();
     void resize();
     void setBackground(const QString &resourcePath);
+    // The keyboard commands, one per line, listed under "快捷键" (empty: no such line).
+    void setShortcutText(const QString &text);
     QString background() const { return m_background; }
 
     CustomPushButton *closeButton() const { return m_closeButton; }
@@ -54,4 +56,6 @@ private:
     QLabel *m_webValue = nullptr;
     QLabel *m_versionCaption = nullptr;
     QLabel *m_versionValue = nullptr;
+    QLabel *m_shortcutCaption = nullptr;
+    QLabel *m_shortcutValue = nullptr;
 };

@@ -107,6 +107,36 @@ private slots:
         QCOMPARE(visibleToolbars(&window), 0);
     }
 
+    // The overlay shows the window as it was when it opened, under its veil, without
+    // a compositor too; the region recognised is cut from that same picture, though
+    // the live picture moves on meanwhile.
+    void overlayShowsAndRecognisesThePictureItOpenedOver()
+    {
+        m_cameras->set({camera(10, "Webcam", "", "1920x1080")});
+        MainWidget window(nullptr);
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!liveView(&window)->getPixmap().isNull(), 10000);
+        QVERIFY(QMetaObject::invokeMethod(child<QObject>(&window, "toolBarMidRight"), "action_ocr"));
+        OCRWidget *overlay = openOverlay();
+        QVERIFY(overlay);
+        const QImage opened = overlay->background().toImage();
+        QCOMPARE(opened.size(), window.size());
+        const QPointF red = redBlockCentre(opened);
+        QVERIFY(red.x() >= 0);
+        QVERIFY(QTest::qWaitForWindowExposed(overlay));
+        QTest::qWait(100);
+        const QColor seen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(red.toPoint());
+        QVERIFY2(seen.red() > 60 && seen.green() < 30 && seen.blue() < 30, qPrintable(seen.name()));
+
+        QTRY_VERIFY_WITH_TIMEOUT(differingPixels(window.grab().toImage(), opened) > 0, 5000);
+        const QRect region(300, 200, 900, 470);
+        QSignalSpy grabbed(&window, &MainWidget::sendOCRPixmap);
+        emit overlay->startOCR(region);
+        QCOMPARE(grabbed.count(), 1);
+        QCOMPARE(differingPixels(grabbed.at(0).at(0).value<QPixmap>().toImage(), opened.copy(region)), 0);
+        overlay->hide();
+    }
+
     void resultWindowMinimisesTheMainWindow()
     {
         MainWidget window(nullptr);

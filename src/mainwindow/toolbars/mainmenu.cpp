@@ -134,6 +134,18 @@ void MainMenu::hide()
     emit widgetHide();
 }
 
+bool MainMenu::closeOpenList()
+{
+    for (QAbstractButton *entry : {static_cast<QAbstractButton *>(m_ui->pResolution),
+                                   static_cast<QAbstractButton *>(m_ui->pDevices)}) {
+        if (entry->isChecked()) {
+            entry->setChecked(false);
+            return true;
+        }
+    }
+    return false;
+}
+
 void MainMenu::setDeviceBtnEnabled(bool enabled)
 {
     m_ui->pDevices->mSetEnabled(enabled, QPixmap(QString::fromLatin1(kDevicesIcon)), kDisabledText);

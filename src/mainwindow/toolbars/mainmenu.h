@@ -17,6 +17,8 @@ public:
 
     // Hides QWidget::hide(): unmarks the open entry first and reports widgetHide().
     void hide();
+    // Closes the camera or resolution list opened from this menu; false when none is.
+    bool closeOpenList();
     void setDeviceBtnEnabled(bool enabled);
     void setResolutionBtnEnabled(bool enabled);
     void resize();
