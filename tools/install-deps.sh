@@ -9,6 +9,7 @@ packages=(
   libopencv-dev libcurl4-openssl-dev libssl-dev openssl
   libtesseract-dev tesseract-ocr-chi-sim tesseract-ocr-eng fonts-noto-cjk
   libbenchmark-dev libturbojpeg0-dev
+  libavcodec-dev libavformat-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   xvfb xauth x11-utils imagemagick python3 openbox libxcb1-dev
   bash tar rsync psmisc xdg-utils coreutils
   dpkg-dev fakeroot file lintian

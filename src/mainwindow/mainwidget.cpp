@@ -54,6 +54,7 @@ MainWidget::MainWidget(QWidget *parent)
 
 MainWidget::~MainWidget()
 {
+    stopRecordingForQuit();
     shutDownThreads();
     delete ui;
 }
@@ -152,6 +153,7 @@ void MainWidget::initWidget()
     connectMenus();
     createWorkers();
     initCameraSettings();
+    setUpRecording();
 
     m_paneGroup = new QButtonGroup(this);
     m_paneGroup->setExclusive(true);
@@ -290,6 +292,7 @@ void MainWidget::resize()
     ui->sWidget2->setFixedSize(W, H);
     placeToolbars(false);
     placeFreezeBadge();
+    placeRecordingWidgets();
 
     QPalette palette = ui->sWidget2->palette();
     palette.setColor(QPalette::All, QPalette::Window, StatusPicture::background());
@@ -348,6 +351,7 @@ void MainWidget::leaveCameraView()
             QApplication::exit(0);
         return;
     }
+    stopRecordingForLeaving();
     if (m_devicesWorker->isRunning() || m_devicesThread->isRunning())
         stopAndJoin(m_devicesThread, [this] { m_devicesWorker->stopWorker(); }, -1);
     // Whatever camera was on its way is given up; showing again starts afresh.
@@ -509,6 +513,8 @@ bool MainWidget::eventFilter(QObject *watched, QEvent *event)
         return true;
     if (event->type() == QEvent::Wheel && onWheel(watched, static_cast<QWheelEvent *>(event)))
         return true;
+    if (event->type() == QEvent::Paint)
+        notePageRepaint(watched);
     if (watched == this && event->type() == QEvent::MouseButtonPress
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
         hideMenu(nullptr);

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QFont>
 #include <QList>
 #include <QPixmap>
@@ -42,6 +43,9 @@ class GetResolutionListWorker;
 class GraphicsView;
 class ListeningDevicesWorker;
 class OCRWidget;
+class Recorder;
+class RecordingIndicator;
+class RecordingNotice;
 
 class MainWidget : public QWidget
 {
@@ -85,6 +89,10 @@ public:
     GraphicsView *contrastOverlay() const { return m_contrastView; }
     // Tests give the capture worker frame sources that misbehave.
     GetCameraFrameWorker *captureWorker() const { return m_frameWorker; }
+    Recorder *recorder() const { return m_recorder; }
+    // The page as the teacher sees it (picture, turn, zoom, ink; no floating
+    // toolbars or menus), scaled into a picture of the given size.
+    QImage renderPageForRecording(const QSize &size);
 
     // Camera settings, mirror and the memory of each camera.
     CameraControlsModel *cameraControls() const { return m_cameraControls; }
@@ -182,6 +190,15 @@ private:
     void offerDocumentCamera(const QStringList &idsBefore);
     void setPictureMirror(bool mirror, bool flip);
     void syncCaptureMirror();
+    // Recording the page.
+    void setUpRecording();
+    void toggleRecording();
+    void onRecordingChanged(bool recording);
+    void placeRecordingWidgets();
+    void stopRecordingWhenCameraLost();
+    void stopRecordingForQuit();
+    void stopRecordingForLeaving();
+    void notePageRepaint(QObject *painted);
 
     // Keyboard commands and what the picture on screen is.
     bool shortcutsSuspended() const;
@@ -232,6 +249,10 @@ private:
     QRect m_enlargedPaneRect;
     // The angle a gallery picture on the live page was drawn turned by.
     int m_livePictureAngle = 0;
+    Recorder *m_recorder = nullptr;
+    RecordingIndicator *m_recordingIndicator = nullptr;
+    RecordingNotice *m_recordingNotice = nullptr;
+    bool m_renderingForRecording = false;
 
     QLabel *m_freezeBadge = nullptr;
     // The open recognition overlay and the picture of the window it was opened over:

@@ -118,6 +118,7 @@ void MainWidget::onDeviceNumChanged()
     m_runs.stopped();
     m_retryTimer->stop();
     if (captureOpen()) {
+        stopRecordingWhenCameraLost();
         stopGetFrameWorker();
         m_frameWorker->setDeviceName(QString());
     }
@@ -245,6 +246,7 @@ void MainWidget::reactToEndedRun(int ret, bool wantedCameraRun)
 // stay up as if the camera were live.
 void MainWidget::onCameraLost(int lostIndex)
 {
+    stopRecordingWhenCameraLost();
     if (liveViewUsesCamera())
         showDisplayPixmap(QString::fromUtf8(kOpenFailed));
     if (m_deviceNames.size() >= 2 && cameraWanted()) {

@@ -66,7 +66,8 @@ private slots:
         MainToolBar_MidRight midRight(&window);
         QCOMPARE(left.size(), QSize(124, 54) * s);
         QCOMPARE(menu.size(), QSize(172, 272) * s);
-        QCOMPARE(midRight.size(), QSize(260, 86) * s);
+        // Four buttons: text recognition, photo, picture control and recording.
+        QCOMPARE(midRight.size(), QSize(340, 86) * s);
         QCOMPARE(left.getBorder(), 3 * s);
         QCOMPARE(midRight.getBorder(), 3 * s);
 
@@ -79,6 +80,7 @@ private slots:
         QVERIFY(child<QWidget>(&left, "pHide")->isVisible());
         QCOMPARE(child<QWidget>(&left, "pMenu")->width(), 48 * s);
         QCOMPARE(child<QWidget>(&midRight, "pOCR")->size(), QSize(70, 70) * s);
+        QCOMPARE(child<QWidget>(&midRight, "pRecord")->size(), QSize(70, 70) * s);
         QVERIFY(!child<QWidget>(&midRight, "pScreenShots")->isVisible());
     }
 
@@ -94,7 +96,7 @@ private slots:
         QCOMPARE(MainToolBar_Left::sizeFor(s, false), QSize(124, 54) * s);
         QCOMPARE(MainToolBar_Left::sizeFor(s, true), QSize(66, 54) * s);
         QCOMPARE(MainMenu::sizeFor(s), QSize(172, 272) * s);
-        QCOMPARE(MainToolBar_MidRight::sizeFor(s), QSize(260, 86) * s);
+        QCOMPARE(MainToolBar_MidRight::sizeFor(s), QSize(340, 86) * s);
         QCOMPARE(ControlMenu::sizeFor(s), QSize(222, 297) * s);
     }
 
@@ -223,6 +225,35 @@ private slots:
         QTest::mouseClick(photoButton, Qt::LeftButton);
         QCOMPARE(photo.count(), 1);
         QVERIFY(photoButton->textLabel()->styleSheet().contains(QStringLiteral("102, 102, 102")));
+    }
+
+    void recordButtonShowsTheWindowsState()
+    {
+        const int s = scale();
+        QWidget window;
+        MainToolBar_MidRight bar(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy record(&bar, &MainToolBar_MidRight::action_record);
+        auto *button = child<CustomPushButton_1>(&bar, "pRecord");
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->textLabel()->text(), QStringLiteral("录制"));
+        // Usable without a camera, and the rightmost button.
+        bar.setEnabled(false);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->geometry().right(), bar.width() - 1 - (12 + 3) * s);
+        // A press asks; only the window's answer marks the button.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(record.count(), 1);
+        QVERIFY(!button->isChecked());
+        bar.setRecording(true);
+        QVERIFY(button->isChecked() && bar.isRecording());
+        QVERIFY(button->textLabel()->styleSheet().contains(QStringLiteral("20, 134, 250")));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(record.count(), 2);
+        QVERIFY(button->isChecked());
+        bar.setRecording(false);
+        QVERIFY(!button->isChecked());
     }
 
     void controlMenuPlacement()

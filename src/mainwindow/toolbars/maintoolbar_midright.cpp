@@ -14,6 +14,7 @@ constexpr int kButtonWidth = 70;
 constexpr int kSpacing = 10;
 constexpr int kSideMargin = 12;
 constexpr int kTopMargin = 5;
+constexpr int kButtons = 4;
 const QColor kHoverColour(238, 238, 238);
 const QColor kTextColour(102, 102, 102);
 const QColor kAccent(20, 134, 250);
@@ -43,6 +44,26 @@ static void setUpButton(CustomPushButton_1 *button, const char *icon, const QStr
     button->mSetColor(kHoverColour, QColor(), checkedBackground);
 }
 
+// The recording button's icons, drawn at twice the design size like the other
+// icons: a red dot in a ring to start, a red square to stop.
+static QPixmap recordIcon(bool stop)
+{
+    QPixmap icon(100, 100);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(kTextColour, 5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRectF(18, 18, 64, 64));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(235, 40, 40));
+    if (stop)
+        painter.drawRoundedRect(QRectF(36, 36, 28, 28), 4, 4);
+    else
+        painter.drawEllipse(QRectF(32, 32, 36, 36));
+    return icon;
+}
+
 void MainToolBar_MidRight::initWidget()
 {
     setUpButton(m_ui->pScreenShots, "://images/jietu@2x.png", tr("截图"), QColor());
@@ -54,12 +75,36 @@ void MainToolBar_MidRight::initWidget()
     connect(m_ui->pOCR, &QPushButton::clicked, this, &MainToolBar_MidRight::action_ocr);
     connect(m_ui->pTackPhoto, &QPushButton::clicked, this, &MainToolBar_MidRight::action_tackphoto);
     connect(m_ui->pControl, &QPushButton::clicked, this, &MainToolBar_MidRight::showControlMenu);
+
+    m_record = new CustomPushButton_1(this);
+    m_record->setObjectName(QStringLiteral("pRecord"));
+    m_record->setCheckable(true);
+    m_record->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    m_ui->horizontalLayout->addWidget(m_record);
+    m_record->mSetIcon(recordIcon(false), recordIcon(true), QPixmap());
+    m_record->mSetText(tr("录制"), kTextColour, kAccent);
+    m_record->mSetColor(kHoverColour, QColor(), kHoverColour);
+    // The window decides whether a recording runs; the button only shows it.
+    connect(m_record, &QPushButton::clicked, this, [this] {
+        m_record->setChecked(!m_record->isChecked());
+        emit action_record();
+    });
+}
+
+void MainToolBar_MidRight::setRecording(bool recording)
+{
+    m_record->setChecked(recording);
+}
+
+bool MainToolBar_MidRight::isRecording() const
+{
+    return m_record->isChecked();
 }
 
 QSize MainToolBar_MidRight::sizeFor(int s)
 {
     const int border = 3 * s;
-    return QSize(3 * kButtonWidth * s + 2 * kSpacing * s + 2 * (kSideMargin * s + border),
+    return QSize(kButtons * kButtonWidth * s + (kButtons - 1) * kSpacing * s + 2 * (kSideMargin * s + border),
                  kButtonWidth * s + 2 * (kTopMargin * s + border));
 }
 
@@ -71,7 +116,7 @@ void MainToolBar_MidRight::resize()
     m_ui->horizontalLayout->setSpacing(S(kSpacing));
     QFont font = this->font();
     font.setPixelSize(S(14));
-    for (CustomPushButton_1 *button : {m_ui->pOCR, m_ui->pTackPhoto, m_ui->pControl}) {
+    for (CustomPushButton_1 *button : {m_ui->pOCR, m_ui->pTackPhoto, m_ui->pControl, m_record}) {
         button->mSetIconSize(QSize(S(50), S(50)));
         button->setFixedWidth(S(kButtonWidth));
         button->mSetRadius(S(4));

@@ -1,12 +1,14 @@
 #pragma once
-// Floating toolbar over the live picture: text recognition, photo and picture
-// control. The picture control button opens a fresh ControlMenu each time; its
-// commands are relayed as this toolbar's signals.
+// Floating toolbar over the live picture: text recognition, photo, picture control
+// and recording. The picture control button opens a fresh ControlMenu each time; its
+// commands are relayed as this toolbar's signals. The recording button stays marked
+// while a recording runs.
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
 
 class ControlMenu;
+class CustomPushButton_1;
 
 namespace Ui {
 class MainToolBar_MidRight;
@@ -23,6 +25,9 @@ public:
     int getBorder() const;
     // Enables or greys out the photo button alone; the other buttons stay usable.
     void setEnabled(bool enabled);
+    // Marks the recording button (without reporting a click).
+    void setRecording(bool recording);
+    bool isRecording() const;
 
     static QSize sizeFor(int scale);
     // Top-left of the control menu, in the toolbar's parent's coordinates: centred
@@ -34,6 +39,7 @@ signals:
     void action_screenshots();
     void action_ocr();
     void action_tackphoto();
+    void action_record();
     void leftRotate();
     void rightRotate();
     void zoomIn();
@@ -55,4 +61,5 @@ private:
     void initWidget();
 
     Ui::MainToolBar_MidRight *m_ui = nullptr;
+    CustomPushButton_1 *m_record = nullptr;
 };

@@ -1,0 +1,263 @@
+#include "recording/recordingencoder.h"
+
+#include "app/logging.h"
+#include "recording/recordingfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace {
+// A disk that hangs on the last write must not keep the program from quitting.
+constexpr int kDestructorWaitMs = 15000;
+
+struct Job
+{
+    enum Kind { Picture, Repeat, Sound } kind;
+    QImage picture;
+    qint64 frameIndex = 0;
+    QByteArray samples;
+};
+} // namespace
+
+struct RecordingEncoder::Shared
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable done;
+    std::deque<Job> queue;
+    int queuedPictures = 0;
+    int queuedRepeats = 0;
+    int dropped = 0;
+    bool accepting = false;
+    bool finishing = false;
+    bool running = false;
+    bool reported = false;
+    // Cleared (under the mutex) when the encoder object goes away first.
+    RecordingEncoder *owner = nullptr;
+    QString finalPath;
+    WebmWriter::Settings settings;
+    DiskSpaceGuard guard;
+    std::thread thread;
+};
+
+RecordingEncoder::RecordingEncoder(QObject *parent)
+    : QObject(parent)
+    , m_shared(std::make_shared<Shared>())
+{
+}
+
+RecordingEncoder::~RecordingEncoder()
+{
+    finish();
+    const bool ended = waitForFinished(kDestructorWaitMs);
+    std::unique_lock<std::mutex> lock(m_shared->mutex);
+    m_shared->owner = nullptr;
+    if (!m_shared->thread.joinable())
+        return;
+    if (ended) {
+        lock.unlock();
+        m_shared->thread.join();
+    } else {
+        qCWarning(lcRecording) << "the encoder did not finish; leaving it behind";
+        m_shared->thread.detach();
+    }
+}
+
+void RecordingEncoder::start(const QString &finalPath, const WebmWriter::Settings &settings,
+                             const DiskSpaceGuard &guard)
+{
+    std::unique_lock<std::mutex> lock(m_shared->mutex);
+    if (m_shared->running)
+        return;
+    if (m_shared->thread.joinable()) {
+        lock.unlock();
+        m_shared->thread.join();
+        lock.lock();
+    }
+    m_shared->queue.clear();
+    m_shared->queuedPictures = 0;
+    m_shared->queuedRepeats = 0;
+    m_shared->dropped = 0;
+    m_shared->accepting = true;
+    m_shared->finishing = false;
+    m_shared->running = true;
+    m_shared->reported = false;
+    m_shared->owner = this;
+    m_shared->finalPath = finalPath;
+    m_shared->settings = settings;
+    m_shared->guard = guard;
+    m_shared->thread = std::thread(&RecordingEncoder::run, m_shared);
+}
+
+bool RecordingEncoder::addPicture(const QImage &picture, qint64 frameIndex)
+{
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    if (!m_shared->accepting || m_shared->queuedPictures >= kMaxQueuedPictures) {
+        ++m_shared->dropped;
+        return false;
+    }
+    m_shared->queue.push_back(Job{Job::Picture, picture, frameIndex, {}});
+    ++m_shared->queuedPictures;
+    m_shared->wake.notify_one();
+    return true;
+}
+
+bool RecordingEncoder::repeatPicture(qint64 frameIndex)
+{
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    if (!m_shared->accepting || m_shared->queuedRepeats >= kMaxQueuedRepeats) {
+        ++m_shared->dropped;
+        return false;
+    }
+    m_shared->queue.push_back(Job{Job::Repeat, QImage(), frameIndex, {}});
+    ++m_shared->queuedRepeats;
+    m_shared->wake.notify_one();
+    return true;
+}
+
+void RecordingEncoder::addSamples(const QByteArray &pcm)
+{
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    if (!m_shared->accepting || pcm.isEmpty())
+        return;
+    m_shared->queue.push_back(Job{Job::Sound, QImage(), 0, pcm});
+    m_shared->wake.notify_one();
+}
+
+void RecordingEncoder::finish()
+{
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    m_shared->accepting = false;
+    m_shared->finishing = true;
+    m_shared->wake.notify_one();
+}
+
+bool RecordingEncoder::waitForFinished(int limitMs)
+{
+    std::unique_lock<std::mutex> lock(m_shared->mutex);
+    return m_shared->done.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return !m_shared->running; });
+}
+
+bool RecordingEncoder::isRunning() const
+{
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    return m_shared->running;
+}
+
+int RecordingEncoder::queuedPictures() const
+{
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    return m_shared->queuedPictures + m_shared->queuedRepeats;
+}
+
+void RecordingEncoder::deliver(bool ok, const QString &path, const QString &error, bool diskFull)
+{
+    emit finished(ok, path, error, diskFull);
+}
+
+// The file is renamed even after a failure: what was written up to the last
+// complete cluster plays, and a teacher would rather have it than nothing.
+static QString keepFile(const QString &temporary, const QString &finalPath, bool complete)
+{
+    const QFileInfo info(temporary);
+    if (!info.exists())
+        return QString();
+    if (!complete && info.size() == 0) {
+        QFile::remove(temporary);
+        return QString();
+    }
+    if (!QFile::rename(temporary, finalPath)) {
+        qCWarning(lcRecording) << "cannot rename the recording to" << finalPath;
+        return temporary;
+    }
+    return finalPath;
+}
+
+void RecordingEncoder::run(std::shared_ptr<Shared> shared)
+{
+    QString finalPath;
+    WebmWriter::Settings settings;
+    DiskSpaceGuard guard;
+    {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        finalPath = shared->finalPath;
+        settings = shared->settings;
+        guard = shared->guard;
+    }
+    const QString temporary = RecordingFile::temporaryPath(finalPath);
+    WebmWriter writer;
+    bool ok = writer.open(temporary, settings);
+    bool diskFull = false;
+    int framesSinceCheck = 0;
+    while (ok) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(shared->mutex);
+            shared->wake.wait(lock, [&] { return !shared->queue.empty() || shared->finishing; });
+            if (shared->queue.empty())
+                break;
+            job = std::move(shared->queue.front());
+            shared->queue.pop_front();
+            if (job.kind == Job::Picture)
+                --shared->queuedPictures;
+            else if (job.kind == Job::Repeat)
+                --shared->queuedRepeats;
+        }
+        switch (job.kind) {
+        case Job::Picture:
+            ok = writer.writeVideo(job.picture, job.frameIndex);
+            break;
+        case Job::Repeat:
+            ok = writer.repeatVideo(job.frameIndex);
+            break;
+        case Job::Sound:
+            ok = writer.writeAudio(reinterpret_cast<const qint16 *>(job.samples.constData()),
+                                   int(job.samples.size() / int(sizeof(qint16))));
+            continue;
+        }
+        if (ok && ++framesSinceCheck >= settings.framesPerSecond) {
+            framesSinceCheck = 0;
+            if (!guard.enoughToContinue()) {
+                diskFull = true;
+                std::lock_guard<std::mutex> lock(shared->mutex);
+                shared->accepting = false;
+                shared->queue.clear();
+                shared->queuedPictures = 0;
+                shared->queuedRepeats = 0;
+                break;
+            }
+        }
+    }
+    QString error;
+    if (ok) {
+        ok = writer.finish();
+    } else {
+        writer.abandon();
+    }
+    if (!ok) {
+        error = writer.errorString();
+        qCWarning(lcRecording) << "recording failed:" << error;
+    }
+    const QString kept = keepFile(temporary, finalPath, ok);
+    std::lock_guard<std::mutex> lock(shared->mutex);
+    qCDebug(lcRecording) << "recording ended" << kept << "frames" << writer.videoFramesWritten() << "refused"
+                         << shared->dropped;
+    shared->accepting = false;
+    shared->queue.clear();
+    shared->queuedPictures = 0;
+    shared->queuedRepeats = 0;
+    shared->running = false;
+    if (shared->owner && !shared->reported) {
+        shared->reported = true;
+        RecordingEncoder *target = shared->owner;
+        QMetaObject::invokeMethod(
+            target, [target, ok, kept, error, diskFull] { target->deliver(ok, kept, error, diskFull); },
+            Qt::QueuedConnection);
+    }
+    shared->done.notify_all();
+}
