@@ -141,8 +141,15 @@ private slots:
         Recorder *recorder = window->recorder();
         QSignalSpy finished(recorder, &Recorder::finished);
         auto *indicator = window->findChild<RecordingIndicator *>();
+        // Timed from the moment the running time shows to the moment it goes.
         QElapsedTimer recorded;
-        recorded.start();
+        double seconds = 0;
+        connect(recorder, &Recorder::recordingChanged, this, [&](bool recording) {
+            if (recording)
+                recorded.start();
+            else
+                seconds = recorded.elapsed() / 1000.0;
+        });
         QTest::mouseClick(recordButton(window.get()), Qt::LeftButton);
         QVERIFY(recorder->isRecording());
         QVERIFY(recordButton(window.get())->isChecked());
@@ -152,7 +159,6 @@ private slots:
         QVERIFY(indicator->text() >= QStringLiteral("00:04"));
         // The second press is Ctrl+R.
         QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
-        const double seconds = recorded.elapsed() / 1000.0;
         QVERIFY(!recorder->isRecording());
         QVERIFY(!indicator->isVisible());
         QVERIFY(!recordButton(window.get())->isChecked());
