@@ -32,7 +32,9 @@ QString text(const char *utf8)
 
 int encoderThreads()
 {
-    return std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+    // One thread encodes a 1920x1080 frame in about a third of its 40 ms; two leave
+    // room on a loaded machine while the program stays under two cores.
+    return std::clamp(QThread::idealThreadCount() / 2, 1, 2);
 }
 } // namespace
 

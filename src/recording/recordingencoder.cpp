@@ -21,6 +21,8 @@ struct Job
     QImage picture;
     qint64 frameIndex = 0;
     QByteArray samples;
+    // Repeats of the last picture: frames frameIndex … frameIndex + count - 1.
+    qint64 count = 1;
 };
 } // namespace
 
@@ -101,7 +103,7 @@ bool RecordingEncoder::addPicture(const QImage &picture, qint64 frameIndex)
         ++m_shared->dropped;
         return false;
     }
-    m_shared->queue.push_back(Job{Job::Picture, picture, frameIndex, {}});
+    m_shared->queue.push_back(Job{Job::Picture, picture, frameIndex, {}, 1});
     ++m_shared->queuedPictures;
     m_shared->wake.notify_one();
     return true;
@@ -110,11 +112,18 @@ bool RecordingEncoder::addPicture(const QImage &picture, qint64 frameIndex)
 bool RecordingEncoder::repeatPicture(qint64 frameIndex)
 {
     std::lock_guard<std::mutex> lock(m_shared->mutex);
-    if (!m_shared->accepting || m_shared->queuedRepeats >= kMaxQueuedRepeats) {
+    if (!m_shared->accepting) {
         ++m_shared->dropped;
         return false;
     }
-    m_shared->queue.push_back(Job{Job::Repeat, QImage(), frameIndex, {}});
+    // Runs of repeats share one job: however far the encoder falls behind, no frame
+    // of the clock is lost and the queue holds no pictures for them.
+    std::deque<Job> &queue = m_shared->queue;
+    if (!queue.empty() && queue.back().kind == Job::Repeat
+        && queue.back().frameIndex + queue.back().count == frameIndex)
+        ++queue.back().count;
+    else
+        queue.push_back(Job{Job::Repeat, QImage(), frameIndex, {}, 1});
     ++m_shared->queuedRepeats;
     m_shared->wake.notify_one();
     return true;
@@ -125,7 +134,7 @@ void RecordingEncoder::addSamples(const QByteArray &pcm)
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     if (!m_shared->accepting || pcm.isEmpty())
         return;
-    m_shared->queue.push_back(Job{Job::Sound, QImage(), 0, pcm});
+    m_shared->queue.push_back(Job{Job::Sound, QImage(), 0, pcm, 0});
     m_shared->wake.notify_one();
 }
 
@@ -149,7 +158,7 @@ bool RecordingEncoder::isRunning() const
     return m_shared->running;
 }
 
-int RecordingEncoder::queuedPictures() const
+int RecordingEncoder::queuedFrames() const
 {
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     return m_shared->queuedPictures + m_shared->queuedRepeats;
@@ -206,21 +215,23 @@ void RecordingEncoder::run(std::shared_ptr<Shared> shared)
             if (job.kind == Job::Picture)
                 --shared->queuedPictures;
             else if (job.kind == Job::Repeat)
-                --shared->queuedRepeats;
+                shared->queuedRepeats -= int(job.count);
         }
         switch (job.kind) {
         case Job::Picture:
             ok = writer.writeVideo(job.picture, job.frameIndex);
             break;
         case Job::Repeat:
-            ok = writer.repeatVideo(job.frameIndex);
+            for (qint64 i = 0; ok && i < job.count; ++i)
+                ok = writer.repeatVideo(job.frameIndex + i);
             break;
         case Job::Sound:
             ok = writer.writeAudio(reinterpret_cast<const qint16 *>(job.samples.constData()),
                                    int(job.samples.size() / int(sizeof(qint16))));
             continue;
         }
-        if (ok && ++framesSinceCheck >= settings.framesPerSecond) {
+        framesSinceCheck += job.kind == Job::Repeat ? int(job.count) : 1;
+        if (ok && framesSinceCheck >= settings.framesPerSecond) {
             framesSinceCheck = 0;
             if (!guard.enoughToContinue()) {
                 diskFull = true;
@@ -245,7 +256,7 @@ void RecordingEncoder::run(std::shared_ptr<Shared> shared)
     }
     const QString kept = keepFile(temporary, finalPath, ok);
     std::lock_guard<std::mutex> lock(shared->mutex);
-    qCDebug(lcRecording) << "recording ended" << kept << "frames" << writer.videoFramesWritten() << "refused"
+    qCDebug(lcRecording) << "recording ended" << kept << "frames" << writer.videoFramesWritten() << "pictures not taken"
                          << shared->dropped;
     shared->accepting = false;
     shared->queue.clear();

@@ -21,8 +21,6 @@ public:
     // Pictures waiting beyond this are dropped: memory stays bounded when the
     // machine cannot keep up, and the file shows the previous picture a little longer.
     static constexpr int kMaxQueuedPictures = 10;
-    // Repeats carry no picture; the bound only matters when the encoder hangs.
-    static constexpr int kMaxQueuedRepeats = 100;
 
     explicit RecordingEncoder(QObject *parent = nullptr);
     // Finishes the file and waits for the thread (a bounded time).
@@ -32,6 +30,7 @@ public:
     void start(const QString &finalPath, const WebmWriter::Settings &settings, const DiskSpaceGuard &guard);
     // False when the picture was dropped (queue full, or no longer recording).
     bool addPicture(const QImage &picture, qint64 frameIndex);
+    // Never refused while recording: a repeat holds no picture.
     bool repeatPicture(qint64 frameIndex);
     // 16-bit mono samples at the settings' rate.
     void addSamples(const QByteArray &pcm);
@@ -40,7 +39,8 @@ public:
     // Waits until the file is complete and finished() was sent (or limitMs passed).
     bool waitForFinished(int limitMs);
     bool isRunning() const;
-    int queuedPictures() const;
+    // Frames waiting, pictures and repeats.
+    int queuedFrames() const;
 
 signals:
     // path: the final file (also after a failure, when part of it could be kept;

@@ -130,7 +130,7 @@ private slots:
         int frame = 0;
         for (; frame < 40; ++frame)
             QVERIFY(feed(encoder, page(QSize(320, 240), frame), frame));
-        QTRY_COMPARE(encoder.queuedPictures(), 0);
+        QTRY_COMPARE(encoder.queuedFrames(), 0);
         free = DiskSpaceGuard::kReserveBytes - 1;
         // Pictures keep coming until the encoder stops taking them.
         QVERIFY(QTest::qWaitFor([&] {
