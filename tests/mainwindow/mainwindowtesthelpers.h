@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QSaveFile>
 #include <QImage>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -46,11 +47,14 @@ public:
         qputenv("ZOVOZ_SIMULATED_CAMERAS", m_path.toLocal8Bit());
     }
     ~SimulatedCameras() { qunsetenv("ZOVOZ_SIMULATED_CAMERAS"); }
+    // Written in one step (a new file renamed over the old one): a watcher poll
+    // in the middle of a truncate-and-write would see no camera at all.
     void set(const QStringList &lines)
     {
-        QFile file(m_path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QSaveFile file(m_path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(lines.join(QLatin1Char('\n')).toUtf8());
+        QVERIFY(file.commit());
     }
 
 private:
