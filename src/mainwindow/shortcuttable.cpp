@@ -99,6 +99,9 @@ QVector<ShortcutTable::Line> ShortcutTable::lines()
         {QStringLiteral("0"), tr("还原大小")},
         {QStringLiteral("Ctrl+S"), tr("保存图片")},
         {QStringLiteral("F"), tr("拍照")},
+        // Served by the camera settings and the recorder, not by this table's bindings.
+        {QStringLiteral("H / V"), tr("左右镜像 / 上下翻转")},
+        {QStringLiteral("Ctrl+R"), tr("开始 / 停止录制")},
         {QStringLiteral("Esc"), tr("关闭菜单、面板或文字识别")},
         {QStringLiteral("PageUp / PageDown"), tr("上一张 / 下一张图片，最后一张之后回到摄像头")},
     };

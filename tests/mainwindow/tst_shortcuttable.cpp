@@ -108,7 +108,7 @@ private slots:
     void aboutTextNamesEveryBinding()
     {
         const QString text = ShortcutTable::aboutText();
-        for (const char *keys : {"Ctrl+Z", "Ctrl+Y", "P / E / M", "空格", "Ctrl+S", "Esc", "PageUp", "PageDown"})
+        for (const char *keys : {"Ctrl+Z", "Ctrl+Y", "P / E / M", "空格", "Ctrl+S", "Esc", "PageUp", "PageDown", "H / V", "Ctrl+R"})
             QVERIFY2(text.contains(QString::fromUtf8(keys)), keys);
         QCOMPARE(text.count(QLatin1Char('\n')) + 1, ShortcutTable::lines().size());
     }
