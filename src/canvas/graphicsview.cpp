@@ -15,6 +15,8 @@
 #include <QTouchEvent>
 #include <QWheelEvent>
 
+#include <utility>
+
 GraphicsView::GraphicsView(QWidget *parent)
     : QGraphicsView(parent)
 {
@@ -159,11 +161,17 @@ void GraphicsView::showFirstVideoItem(const LiveFrame &frame)
     m_scene->addItem(item);
     m_videoItem = item;
     setViewAngle(m_defaultRotation);
+    if (m_layerPending) {
+        m_layerPending = false;
+        showLayer(std::exchange(m_pendingLayer, StrokeLayer()));
+    }
 }
 
 void GraphicsView::loadStaticImage(const QPixmap &pixmap)
 {
     reinit();
+    m_stillToPrepared = QTransform();
+    m_stillPictureWidth = 0.0;
     m_staticItem = createPixmapItem(pixmap);
     m_scene->addItem(m_staticItem);
     refit();
@@ -227,6 +235,61 @@ void GraphicsView::forgetPictures()
 void GraphicsView::setDefaultRotation(int degrees)
 {
     m_defaultRotation = degrees;
+}
+
+// ---------------------------------------------------------------- ink layers
+
+void GraphicsView::setStillPictureMapping(const QTransform &pictureToPrepared, double pictureWidth)
+{
+    m_stillToPrepared = pictureToPrepared;
+    m_stillPictureWidth = pictureWidth;
+}
+
+bool GraphicsView::layerToScene(QTransform *transform) const
+{
+    if (m_videoItem) {
+        // In scene terms the live item is the whole camera frame, whatever it paints.
+        const double width = m_videoItem->boundingRect().width();
+        if (width <= 0)
+            return false;
+        *transform = QTransform::fromScale(width, width) * m_videoItem->sceneTransform();
+        return true;
+    }
+    if (m_staticItem) {
+        const bool mapped = m_stillPictureWidth > 0;
+        const double width = mapped ? m_stillPictureWidth : m_staticItem->pixmap().width();
+        if (width <= 0)
+            return false;
+        const QTransform toPrepared = mapped ? m_stillToPrepared : QTransform();
+        *transform = QTransform::fromScale(width, width) * toPrepared * m_staticItem->sceneTransform();
+        return true;
+    }
+    return false;
+}
+
+StrokeLayer GraphicsView::takeLayer()
+{
+    if (m_layerPending) {
+        m_layerPending = false;
+        m_scene->takeLayer(); // nothing can have been drawn without a picture to draw on
+        return std::exchange(m_pendingLayer, StrokeLayer());
+    }
+    StrokeLayer layer = m_scene->takeLayer();
+    QTransform toScene;
+    if (!layerToScene(&toScene) || !toScene.isInvertible())
+        return layer;
+    return StrokeLayer::mapped(std::move(layer), toScene.inverted());
+}
+
+void GraphicsView::showLayer(const StrokeLayer &layer)
+{
+    QTransform toScene;
+    if (!layerToScene(&toScene)) {
+        m_pendingLayer = layer;
+        m_layerPending = true;
+        return;
+    }
+    m_scene->putLayer(StrokeLayer::mapped(layer, toScene));
 }
 
 // ---------------------------------------------------------------- zoom and rotation

@@ -6,8 +6,10 @@
 #include <QGraphicsView>
 #include <QPixmap>
 #include <QTouchEvent>
+#include <QTransform>
 
 #include "camera/liveframe.h"
+#include "canvas/strokelayer.h"
 
 class QGestureEvent;
 class QGraphicsPixmapItem;
@@ -56,6 +58,18 @@ public:
     void redo();
     void clearPathItem();
 
+    // The ink of the shown picture in the picture's own terms (units of its width,
+    // from its top-left corner, unturned), so that it lands on the same part of the
+    // paper however the picture is shown next. Taking leaves the view without ink.
+    StrokeLayer takeLayer();
+    // Lays ink over the picture; without a picture yet (the camera's first frame is
+    // still to come) it waits for one.
+    void showLayer(const StrokeLayer &layer);
+    // A still picture shown prepared (turned and fitted into the view's size): how
+    // the picture's own pixels land on the prepared one, and the picture's width.
+    void setStillPictureMapping(const QTransform &pictureToPrepared, double pictureWidth);
+    bool hasPendingLayer() const { return m_layerPending; }
+
     Scene *scene() const { return m_scene; }
     // The zoom: the transform's scale relative to the fit of the picture at the
     // current angle (limits 0.4 and 8 apply to it). 1 is the whole fitted picture.
@@ -92,6 +106,7 @@ private:
     void replaceVideoItem(const LiveFrame &frame);
     void showFirstVideoItem(const LiveFrame &frame);
     void askForMatchingFrames(const LiveFrame &frame);
+    bool layerToScene(QTransform *transform) const;
 
     Scene *m_scene = nullptr;
     LivePictureItem *m_videoItem = nullptr;
@@ -99,4 +114,8 @@ private:
     QGraphicsPixmapItem *m_staticItem = nullptr;
     int m_defaultRotation = 0;
     double m_fit = 1.0;
+    StrokeLayer m_pendingLayer;
+    bool m_layerPending = false;
+    QTransform m_stillToPrepared;
+    double m_stillPictureWidth = 0.0;
 };

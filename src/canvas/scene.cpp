@@ -432,6 +432,44 @@ void Scene::clearScene()
     m_zCounter = 1.0;
 }
 
+StrokeLayer Scene::takeLayer()
+{
+    completeLastStep();
+    drawEnd();
+    deleteEraserItems();
+    m_eraserTouchId = -1;
+    StrokeLayer layer;
+    layer.strokes = inSceneOrder(snapshot());
+    layer.undo = m_undo;
+    layer.redo = m_redo;
+    m_undo.clear();
+    m_redo.clear();
+    removeStrokeItems();
+    // Groups of strokes drawn here are empty now; they paint nothing but would pile up.
+    for (QGraphicsItem *item : items()) {
+        if (item->type() == QGraphicsItemGroup::Type && item->childItems().isEmpty()) {
+            removeItem(item);
+            delete item;
+        }
+    }
+    m_zCounter = 1.0;
+    return layer;
+}
+
+void Scene::putLayer(const StrokeLayer &layer)
+{
+    removeStrokeItems();
+    double highestZ = 0.0;
+    for (const HistoryEntry &entry : layer.strokes) {
+        entry.item->setPath(entry.path);
+        putInScene(entry.item);
+        highestZ = qMax(highestZ, entry.item->zValue());
+    }
+    m_undo = layer.undo;
+    m_redo = layer.redo;
+    m_zCounter = highestZ + 1.0;
+}
+
 // ---------------------------------------------------------------- eraser
 
 QPixmap Scene::eraserPicture() const

@@ -3,6 +3,7 @@
 // strokes drawn with the pen, the eraser that cuts them, and the undo and redo
 // history of whole-scene snapshots of the strokes.
 #include "canvas/strokehistory.h"
+#include "canvas/strokelayer.h"
 
 #include <QGraphicsScene>
 #include <QHash>
@@ -57,6 +58,11 @@ public:
     void clearHistory();
     void clearAllPathItem(bool record);
     void clearScene();
+
+    // The strokes and their history leave the scene as a layer of their own (the
+    // picture items stay), and a layer taken before comes back in their place.
+    StrokeLayer takeLayer();
+    void putLayer(const StrokeLayer &layer);
 
     // Read-only views for the view and for checks of the history.
     int eraserTouchId() const { return m_eraserTouchId; }

@@ -13,6 +13,7 @@
 #include "canvas/scene.h"
 #include "ocr/ocrwidget.h"
 #include "gallery/custompushbutton_4.h"
+#include "gallery/gallerymodel.h"
 #include "mainwindow/panelayout.h"
 #include "mainwindow/statuspicture.h"
 #include "mainwindow/toolbarplacement.h"
@@ -215,6 +216,8 @@ void MainWidget::connectToolbars()
     });
     connect(right, &MainToolBar_right::displayImage, this, &MainWidget::onDisplayImage);
     connect(right, &MainToolBar_right::pictureRemoved, this, &MainWidget::onGalleryPictureRemoved);
+    connect(right->model(), &GalleryModel::pictureRemoved, this,
+            [this](int, quint64 key) { m_inkLayers.remove(key); });
     connect(right, &MainToolBar_right::enableContrast, this, &MainWidget::onEnableContrast);
     connect(right, &MainToolBar_right::cancelContrast, this, &MainWidget::onCancelContrast);
     connect(right, &MainToolBar_right::cameraChecked, this, &MainWidget::onCameraChecked);

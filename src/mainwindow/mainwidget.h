@@ -16,11 +16,13 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 #include <QVariant>
 #include <QWidget>
 #include <atomic>
 #include <functional>
 
+#include "canvas/inklayers.h"
 #include "mainwindow/shortcuttable.h"
 
 QT_BEGIN_NAMESPACE
@@ -106,6 +108,14 @@ public:
     bool runShortcut(ShortcutTable::Command command);
     // The "定格" badge at the top of the live page.
     QLabel *freezeBadge() const { return m_freezeBadge; }
+
+    // Ink per picture: the layers of the pictures not on the live page, and the key
+    // of the one that is (InkLayers::kLivePage for the camera).
+    const InkLayers &inkLayers() const { return m_inkLayers; }
+    quint64 shownInkKey() const { return m_shownInkKey; }
+    // How a picture's pixels land on the picture prepared for the live page by
+    // getRotationPixmap() with the same arguments.
+    static QTransform rotationPixmapMapping(QSize picture, QSize size, int angle);
 
 signals:
     void hideWidget();
@@ -213,6 +223,9 @@ private:
     QPixmap pictureForPhoto() const;
     void placeFreezeBadge();
     void updateFreezeBadge();
+    void keepShownInk();
+    void showInkOf(quint64 key);
+    void copyLiveInkToNewestPicture();
 
     // Panes.
     CustomPushButton_4 *firstCameraPane() const;
@@ -259,6 +272,8 @@ private:
     // the overlay shows it under its veil and the recognition cuts from it.
     QPointer<OCRWidget> m_ocrOverlay;
     QPixmap m_ocrGrab;
+    InkLayers m_inkLayers;
+    quint64 m_shownInkKey = InkLayers::kLivePage;
 
     // Bookkeeping of camera starts and capture runs: the closed reaction of the
     // latest run is applied exactly once, from its queued signal or earlier when

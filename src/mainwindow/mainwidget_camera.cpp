@@ -306,7 +306,13 @@ void MainWidget::onCameraChecked(bool checked, int index)
         if (captureOpen())
             stopCaptureAndWait();
         if (onLivePage()) {
+            // Another camera, the same page: the live ink waits for its first frame.
+            const bool liveInk = m_shownInkKey == InkLayers::kLivePage;
+            if (liveInk)
+                keepShownInk();
             ui->label_display->clearAll();
+            if (liveInk)
+                showInkOf(InkLayers::kLivePage);
             ui->label_display->mSetTipPixmap(opening);
         } else if (!firstCameraPane()) {
             addDisplayWidget(-1, true, QPixmap(), 0);

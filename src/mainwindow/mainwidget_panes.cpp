@@ -9,6 +9,7 @@
 #include "canvas/graphicsview.h"
 #include "gallery/custompushbutton_2.h"
 #include "gallery/custompushbutton_4.h"
+#include "gallery/gallerymodel.h"
 #include "gallery/custompushbutton_5.h"
 #include "gallery/imagemenu.h"
 #include "mainwindow/panelayout.h"
@@ -116,15 +117,21 @@ void MainWidget::onDisplayImage(bool bo, int id)
         int angle = 0;
         ui->toolbarRight->getPixmap(id, &picture, &angle);
         const QPixmap turned = getRotationPixmap(picture, live->size(), angle, Qt::black);
+        keepShownInk();
         live->clearAll();
         live->setDefaultRotation(angle);
         live->loadStaticImage(turned);
+        if (GraphicsView *view = live->view())
+            view->setStillPictureMapping(rotationPixmapMapping(picture.size(), live->size(), angle), picture.width());
+        showInkOf(ui->toolbarRight->model()->keyAt(id));
         m_livePictureAngle = angle;
         ui->toolbarRight->setCameraDisplayBindId(id);
         return;
     }
 
+    keepShownInk();
     live->clearAll();
+    showInkOf(InkLayers::kLivePage); // waits for the camera's first frame
     live->setProperty("USE_CAMERA", QStringLiteral("true"));
     live->setProperty("BIND_PIXMAP_ID", -1);
     if (m_deviceNames.isEmpty())
@@ -147,6 +154,54 @@ void MainWidget::onGalleryPictureRemoved(int id)
         if (!tagIs(pane, "USE_CAMERA", "true"))
             lower(pane, "ID");
     }
+}
+
+QTransform MainWidget::rotationPixmapMapping(QSize picture, QSize size, int angle)
+{
+    const QTransform turn = QPixmap::trueMatrix(QTransform().rotate(angle), picture.width(), picture.height());
+    const QSize turned = turn.mapRect(QRect(QPoint(0, 0), picture)).size();
+    if (turned.isEmpty())
+        return turn;
+    const QSize fitted = PaneLayout::fittedSize(turned, size);
+    const QSize scaled = fitted == turned ? turned : turned.scaled(fitted, Qt::KeepAspectRatio);
+    return turn
+        * QTransform::fromScale(double(scaled.width()) / turned.width(), double(scaled.height()) / turned.height())
+        * QTransform::fromTranslate((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2);
+}
+
+// The ink of whatever the live page shows goes to its layer, unless its picture
+// has left the gallery meanwhile.
+void MainWidget::keepShownInk()
+{
+    GraphicsView *view = ui->label_display->view();
+    if (!view)
+        return;
+    StrokeLayer layer = view->takeLayer();
+    const bool stillThere = m_shownInkKey == InkLayers::kLivePage
+        || ui->toolbarRight->model()->idOf(m_shownInkKey) >= 0;
+    if (stillThere)
+        m_inkLayers.put(m_shownInkKey, std::move(layer));
+}
+
+void MainWidget::showInkOf(quint64 key)
+{
+    m_shownInkKey = key;
+    if (GraphicsView *view = ui->label_display->view())
+        view->showLayer(m_inkLayers.take(key));
+}
+
+// A photo keeps the clean picture and gets a copy of the live page's ink, which
+// stays on the live page until the teacher clears it.
+void MainWidget::copyLiveInkToNewestPicture()
+{
+    GraphicsView *view = ui->label_display->view();
+    const GalleryModel *model = ui->toolbarRight->model();
+    if (!view || m_shownInkKey != InkLayers::kLivePage || model->count() == 0)
+        return;
+    StrokeLayer live = view->takeLayer();
+    StrokeLayer copy = StrokeLayer::copyOfStrokes(live);
+    view->showLayer(live);
+    m_inkLayers.put(model->keyAt(model->count() - 1), std::move(copy));
 }
 
 QPixmap MainWidget::getRotationPixmap(const QPixmap &pixmap, QSize size, int angle, QColor background)

@@ -120,6 +120,8 @@ void MainWidget::onTakingPhoto()
         return;
     }
     ui->toolbarRight->addItem(pictureForPhoto(), e_rotation + e_defaultAngle);
+    if (onLivePage() && liveViewUsesCamera())
+        copyLiveInkToNewestPicture();
     ui->toolbarRight->showMenu();
 }
 

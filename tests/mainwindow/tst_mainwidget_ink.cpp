@@ -1,18 +1,61 @@
 // What the teacher sees is what is kept: a photo is the picture on screen while
 // the camera picture stands still (frozen, or held by the pen), the newest frame
-// otherwise. The simulated page stamps a frame counter, so frames differ.
+// otherwise (the simulated page stamps a frame counter, so frames differ); each
+// picture keeps its own ink and history.
 #include "mainwindowtesthelpers.h"
 
 #include "camera/getcameraframeworker.h"
 #include "canvas/toolbar/maintoolbar_midleft.h"
 #include "widgets/custompushbutton_1.h"
+#include "canvas/pathitem.h"
+#include "canvas/scene.h"
+#include "gallery/gallerymodel.h"
 #include "gallery/maintoolbar_right.h"
 
 using namespace MainWindowTest;
 
 namespace {
 const QString kWebcam = camera(11, "Integrated Webcam", "046d0825", "1280x720");
+// Mounted a quarter turn: its photos enter the gallery turned by 90.
+const QString kDocCamera = camera(10, "USB Camera: Doc Stand", "1bcf2289", "1920x1080");
+
+bool near(const QRect &a, const QRect &b, int slack)
+{
+    return qAbs(a.left() - b.left()) <= slack && qAbs(a.top() - b.top()) <= slack
+        && qAbs(a.right() - b.right()) <= slack && qAbs(a.bottom() - b.bottom()) <= slack;
 }
+
+QString text(const QRect &r)
+{
+    return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// A pen stroke straight from `from` in `count` steps, in scene points.
+void drawLine(GraphicsView *view, QPoint from, QPoint step, int count)
+{
+    Scene *scene = view->scene();
+    scene->drawStart(0, from);
+    scene->drawPressed(0, from);
+    for (int i = 1; i <= count; ++i)
+        scene->drawMove(0, from + step * i);
+    scene->drawRelease(0);
+    scene->drawEnd();
+}
+
+// Where the strokes lie in the viewport.
+QRect strokesOnScreen(GraphicsView *view)
+{
+    QRectF bounds;
+    for (PathItem *item : view->scene()->strokeItems())
+        bounds |= item->sceneBoundingRect();
+    return view->mapFromScene(bounds).boundingRect();
+}
+
+GalleryModel *model(MainWidget *window)
+{
+    return child<MainToolBar_right>(window, "toolbarRight")->model();
+}
+} // namespace
 
 class TestMainWidgetInk : public QObject
 {
@@ -20,9 +63,9 @@ class TestMainWidgetInk : public QObject
 private:
     std::unique_ptr<SimulatedCameras> m_cameras;
 
-    std::unique_ptr<MainWidget> openLive()
+    std::unique_ptr<MainWidget> openLive(const QString &cameraLine = kWebcam)
     {
-        m_cameras->set({kWebcam});
+        m_cameras->set({cameraLine});
         auto window = std::make_unique<MainWidget>(nullptr);
         window->show();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!liveView(window.get())->getPixmap().isNull(), 10000); }();
@@ -69,6 +112,82 @@ private slots:
         const QImage taken = photo(window.get(), 0).toImage();
         QVERIFY(!taken.isNull());
         QCOMPARE(differingPixels(taken, shown), 0);
+    }
+
+    // Strokes on the live page, a photo, its own strokes, back to the camera and to
+    // the photo again: each page has exactly its own strokes and undo history, and
+    // strokes stay on the paper: the photo's copy lies where the live strokes lay,
+    // and turning the photo turns its strokes with it.
+    void inkBelongsToItsPicture()
+    {
+        auto window = openLive(kDocCamera);
+        GraphicsView *view = liveView(window.get())->view();
+        drawLine(view, QPoint(-200, -100), QPoint(20, 4), 12);
+        const int liveItems = view->scene()->strokeCount();
+        const int liveSteps = view->scene()->undoSteps().size();
+        const QRect onLivePage = strokesOnScreen(view);
+        QVERIFY(liveItems > 0);
+        QTest::keyClick(view->viewport(), Qt::Key_F);
+        const quint64 photoKey = model(window.get())->keyAt(0);
+        // The photo carries a copy; the live page keeps its own.
+        QCOMPARE(view->scene()->strokeCount(), liveItems);
+        QVERIFY(window->inkLayers().contains(photoKey));
+        QCOMPARE(window->inkLayers().strokes(photoKey).size(), liveItems);
+
+        window->hideMenu(nullptr);
+        QTest::keyClick(view->viewport(), Qt::Key_PageDown);
+        QCOMPARE(window->shownInkKey(), photoKey);
+        QCOMPARE(view->scene()->strokeCount(), liveItems);
+        QVERIFY(view->scene()->undoSteps().isEmpty());
+        QVERIFY2(near(strokesOnScreen(view), onLivePage, 3),
+                 qPrintable(text(strokesOnScreen(view)) + " vs " + text(onLivePage)));
+        drawLine(view, QPoint(50, 80), QPoint(-10, 15), 10);
+        const int photoItems = view->scene()->strokeCount();
+        QVERIFY(photoItems > liveItems);
+        const QRect upright = strokesOnScreen(view);
+        QTest::keyClick(view->viewport(), Qt::Key_Right);
+        const QRect turned = strokesOnScreen(view);
+        // A quarter turn: the strokes' bounds turn with the picture.
+        QVERIFY2(qAbs(double(turned.width()) / turned.height() - double(upright.height()) / upright.width()) < 0.1,
+                 qPrintable(text(turned) + " vs " + text(upright)));
+
+        QTest::keyClick(view->viewport(), Qt::Key_PageDown); // back to the camera
+        QCOMPARE(window->shownInkKey(), InkLayers::kLivePage);
+        QTRY_VERIFY_WITH_TIMEOUT(!liveView(window.get())->getPixmap().isNull(), 10000);
+        QCOMPARE(view->scene()->strokeCount(), liveItems);
+        QCOMPARE(view->scene()->undoSteps().size(), liveSteps);
+        QVERIFY2(near(strokesOnScreen(view), onLivePage, 3), qPrintable(text(strokesOnScreen(view))));
+
+        // The photo again, at the angle the gallery now gives it.
+        QTest::keyClick(view->viewport(), Qt::Key_PageDown);
+        QCOMPARE(view->scene()->strokeCount(), photoItems);
+        const QRect again = strokesOnScreen(view);
+        QVERIFY2(near(again, upright, 3) || near(again, turned, 3), qPrintable(text(again)));
+        // Its own history: the stroke drawn on it is undone, the copied ones stay.
+        QTest::keyClick(view->viewport(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(view->scene()->strokeCount(), liveItems);
+
+        // Slide-to-clear clears the shown layer only.
+        QVERIFY(QMetaObject::invokeMethod(child<QObject>(window.get(), "toolBarMidLeft"), "clearSignal"));
+        QCOMPARE(view->scene()->strokeCount(), 0);
+        QTest::keyClick(view->viewport(), Qt::Key_PageDown);
+        QTRY_VERIFY_WITH_TIMEOUT(!liveView(window.get())->getPixmap().isNull(), 10000);
+        QCOMPARE(view->scene()->strokeCount(), liveItems);
+    }
+
+    void deletingAPictureDeletesItsInk()
+    {
+        auto window = openLive();
+        GraphicsView *view = liveView(window.get())->view();
+        drawLine(view, QPoint(-100, 0), QPoint(20, 0), 8);
+        QTest::keyClick(view->viewport(), Qt::Key_F);
+        QTest::keyClick(view->viewport(), Qt::Key_F);
+        const quint64 first = model(window.get())->keyAt(0);
+        const quint64 second = model(window.get())->keyAt(1);
+        QVERIFY(window->inkLayers().contains(first) && window->inkLayers().contains(second));
+        QVERIFY(model(window.get())->remove(0));
+        QVERIFY(!window->inkLayers().contains(first));
+        QVERIFY(window->inkLayers().contains(second));
     }
 };
 
