@@ -67,6 +67,7 @@ CameraSettingsPanel::CameraSettingsPanel(CameraControlsModel *model, QWidget *pa
     , m_model(model)
 {
     setObjectName(QStringLiteral("CameraSettingsPanel"));
+    setWindowTitle(tr("Nuvik展台"));
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
 

@@ -25,6 +25,7 @@ OCRWidget::OCRWidget(QWidget *parent)
     : QWidget(parent)
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setWindowTitle(tr("Nuvik展台"));
     setAttribute(Qt::WA_TranslucentBackground);
     initWidget();
     installEventFilter(this);

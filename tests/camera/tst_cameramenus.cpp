@@ -60,7 +60,7 @@ private slots:
         auto *devices = new DevicesMenu(window);
         auto *resolutions = new ResolutionMenu(window);
         QCOMPARE(devices->objectName(), QStringLiteral("DevicesMenu"));
-        QCOMPARE(resolutions->windowTitle(), QStringLiteral("Form"));
+        QCOMPARE(resolutions->windowTitle(), QStringLiteral("Nuvik展台"));
         QCOMPARE(devices->size(), e.deviceEmpty);
         QCOMPARE(resolutions->size(), e.resolutionEmpty);
         QCOMPARE(devices->getBorder(), int(3 * PublicFunction::getScaling()));

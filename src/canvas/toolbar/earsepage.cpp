@@ -13,6 +13,7 @@ EarsePage::EarsePage(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("EarsePage"));
+    setWindowTitle(tr("Nuvik展台"));
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
 

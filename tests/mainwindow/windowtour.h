@@ -1,0 +1,129 @@
+#pragma once
+// Opens, one after another, every pop-up, panel and window the teacher can reach
+// from the main window, and hands each state to a check before closing it again.
+// The checks (titles, text fit) walk what is on the screen at that moment.
+#include "mainwindowtesthelpers.h"
+
+#include "gallery/imagemenu.h"
+#include "gallery/maintoolbar_right.h"
+#include "ocr/ocrwidget.h"
+#include "ui_imagemenu.h"
+#include "update/applicationstart.h"
+#include "update/getupdatezip.h"
+
+#include <QApplication>
+#include <functional>
+
+namespace MainWindowTest {
+
+using TourCheck = std::function<void(const QString &step)>;
+
+inline QWidget *visibleTopLevel(const char *className)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->inherits(className))
+            return w;
+    }
+    return nullptr;
+}
+
+inline bool call(QObject *target, const char *slot)
+{
+    return QMetaObject::invokeMethod(target, slot);
+}
+
+inline void closePopups()
+{
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    QCoreApplication::processEvents();
+}
+
+inline QStringList recognisedLines()
+{
+    return {QStringLiteral("第一章 光的折射：光从一种介质斜射入另一种介质时，传播方向发生改变。"),
+            QStringLiteral("The quick brown fox jumps over the lazy dog.")};
+}
+
+// The main window's own pop-ups and panels. The window must be shown; every step
+// leaves it as it found it. A failed QVERIFY inside returns from the step only, so
+// the caller checks QTest::currentTestFailed() afterwards.
+inline void tourMainWindow(MainWidget *window, const TourCheck &check)
+{
+    check(QStringLiteral("main window"));
+    if (QTest::currentTestFailed())
+        return;
+
+    QWidget *mainMenu = child<QWidget>(window, "menuMain");
+    QVERIFY(QMetaObject::invokeMethod(window, "showMainMenu", Q_ARG(bool, true)));
+    QTRY_VERIFY(mainMenu->isVisible());
+    check(QStringLiteral("main menu"));
+    QVERIFY(QMetaObject::invokeMethod(window, "showDeviceListMenu", Q_ARG(bool, true)));
+    check(QStringLiteral("camera list"));
+    QVERIFY(QMetaObject::invokeMethod(window, "showDeviceListMenu", Q_ARG(bool, false)));
+    QVERIFY(QMetaObject::invokeMethod(window, "showResolutionListMenu", Q_ARG(bool, true)));
+    check(QStringLiteral("resolution list"));
+    QVERIFY(QMetaObject::invokeMethod(window, "showResolutionListMenu", Q_ARG(bool, false)));
+    QVERIFY(QMetaObject::invokeMethod(window, "showMainMenu", Q_ARG(bool, false)));
+
+    QVERIFY(call(window, "showAbout"));
+    check(QStringLiteral("about box"));
+    for (QWidget *about : window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (about->inherits("AboutUs"))
+            delete about;
+    }
+
+    QVERIFY(call(child<QObject>(window, "toolBarMidRight"), "showControlMenu"));
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    check(QStringLiteral("control pop-up"));
+    closePopups();
+
+    QObject *drawing = child<QObject>(window, "toolBarMidLeft");
+    for (const char *slot : {"onPenBtnClicked", "onEarseBtnClicked"}) {
+        QVERIFY(call(drawing, slot)); // the first click chooses the tool,
+        QVERIFY(call(drawing, slot)); // the second opens its panel
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        check(QString::fromLatin1(slot));
+        closePopups();
+    }
+
+    QVERIFY(call(window, "showCameraSettings"));
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    check(QStringLiteral("camera settings"));
+    closePopups();
+
+    auto *right = child<MainToolBar_right>(window, "toolbarRight");
+    right->showMenu();
+    QTRY_VERIFY(!right->mIsHidden());
+    check(QStringLiteral("gallery"));
+    right->imageMenu()->form()->pShowCameraList->click();
+    check(QStringLiteral("gallery cameras"));
+    right->imageMenu()->form()->pShowImgList->click();
+    right->hideMenu();
+
+    QVERIFY(call(window, "showOCRWidget"));
+    QTRY_VERIFY(visibleTopLevel("OCRWidget"));
+    check(QStringLiteral("recognition overlay"));
+    static_cast<OCRWidget *>(visibleTopLevel("OCRWidget"))->cancelByUser();
+    QTRY_VERIFY(!visibleTopLevel("OCRWidget"));
+
+    QVERIFY(QMetaObject::invokeMethod(window, "onOcrResult", Q_ARG(QStringList, recognisedLines())));
+    QWidget *result = window->findChild<QWidget *>(QStringLiteral("OCRResultWidget"));
+    QVERIFY(result && result->isVisible());
+    check(QStringLiteral("recognition result"));
+    delete result;
+}
+
+// The windows of the start: the splash and the update window.
+inline void tourStartWindows(const TourCheck &check)
+{
+    ApplicationStart splash;
+    splash.show();
+    check(QStringLiteral("splash"));
+    splash.hide();
+    GetUpdateZip update(QStringLiteral("新版本升级"), QStringLiteral("http://127.0.0.1:9/none.zip"));
+    update.show();
+    check(QStringLiteral("update window"));
+}
+
+} // namespace MainWindowTest
