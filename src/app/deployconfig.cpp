@@ -27,7 +27,12 @@ QVariant DeployConfig::value(const QString &key, const QVariant &defaultValue)
 
 QString DeployConfig::text(const QString &key, const QString &defaultValue)
 {
-    const QString v = value(key).toString().trimmed();
+    // QSettings reads an unquoted value with commas ("12 Road, Haidian") as a list,
+    // whose toString() is empty: such a value is read back joined.
+    const QVariant raw = value(key);
+    const QString v = (raw.type() == QVariant::StringList ? raw.toStringList().join(QStringLiteral(", "))
+                                                           : raw.toString())
+                          .trimmed();
     return v.isEmpty() ? defaultValue : v;
 }
 

@@ -170,6 +170,8 @@ private:
     void onToolChosen(int tool, bool checked);
     void turnQuarter(bool clockwise);
     bool toolbarsOnRight() const;
+    // The window above the visible tops of the bottom toolbars, less their margin.
+    QRect areaAboveToolbars() const;
     void shutDownThreads();
     static bool stopAndJoin(QThread *thread, const std::function<void()> &requestStop, int limitMs);
 

@@ -53,10 +53,22 @@ void MainWidget::showResolutionListMenu(bool checked)
     ui->menuResolutionList->raise();
 }
 
+QRect MainWidget::areaAboveToolbars() const
+{
+    int top = height();
+    const QList<QWidget *> toolbars{ui->toolbarLeft,    ui->toolbarRefore_left,  ui->toolBarMidLeft,
+                                    ui->toolBarMidRight, ui->toolbarRefore_right, ui->toolbarRight};
+    for (const QWidget *toolbar : toolbars) {
+        if (!toolbar->isHidden())
+            top = std::min(top, toolbar->y() + ui->toolBarMidRight->getBorder());
+    }
+    return QRect(0, 0, width(), std::max(0, top - S(16)));
+}
+
 void MainWidget::showAbout()
 {
     ui->menuMain->hide();
-    AboutUs *about = AboutUs::showOver(this, QStringLiteral(":/images/beijing.png"));
+    AboutUs *about = AboutUs::showOver(this, QStringLiteral(":/images/beijing.png"), areaAboveToolbars());
     if (MsgWidget *panel = about->msgWidget())
         panel->setShortcutText(ShortcutTable::aboutText());
     about->raise();

@@ -1,5 +1,6 @@
 #include "widgets/aboutus.h"
 
+#include "app/publicfunction.h"
 #include "widgets/msgwidget.h"
 
 #include <QHBoxLayout>
@@ -27,14 +28,26 @@ QPoint AboutUs::centredPosition(const QSize &overlay, const QSize &panel)
     return QPoint((overlay.width() - panel.width()) / 2, (overlay.height() - panel.height()) / 2);
 }
 
+void AboutUs::setFreeArea(const QRect &area)
+{
+    m_freeArea = area;
+}
+
+QRect AboutUs::freeArea() const
+{
+    return m_freeArea.isNull() ? rect() : m_freeArea.intersected(rect());
+}
+
 void AboutUs::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (MsgWidget *panel = msgWidget())
-        panel->move(centredPosition(size(), panel->size()));
+    if (MsgWidget *panel = msgWidget()) {
+        const QRect area = freeArea();
+        panel->move(area.topLeft() + centredPosition(area.size(), panel->size()));
+    }
 }
 
-AboutUs *AboutUs::showOver(QWidget *window, const QString &background)
+AboutUs *AboutUs::showOver(QWidget *window, const QString &background, const QRect &freeArea)
 {
     auto *overlay = new AboutUs(window);
     auto *layout = new QHBoxLayout(overlay);
@@ -43,7 +56,9 @@ AboutUs *AboutUs::showOver(QWidget *window, const QString &background)
     auto *panel = new MsgWidget(overlay);
     overlay->setMsgWidget(panel);
     panel->initWidget();
-    panel->resize();
+    const QRect area = freeArea.isNull() && window ? window->rect() : freeArea;
+    panel->resize(MsgWidget::factorToFit(DB_ApplicationScale::getScaling(), area.size()));
+    overlay->setFreeArea(freeArea);
     panel->setBackground(background);
     panel->update();
     connect(panel, &MsgWidget::closed, overlay, &QObject::deleteLater);

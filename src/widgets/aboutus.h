@@ -15,8 +15,14 @@ public:
     MsgWidget *msgWidget() const;
 
     // Builds the overlay and its panel over `window` with the given background,
-    // shows it and lets it delete itself when the panel is closed.
-    static AboutUs *showOver(QWidget *window, const QString &background = QStringLiteral(":/images/beijing.png"));
+    // shows it and lets it delete itself when the panel is closed. The panel is
+    // centred in freeArea (the window's part that nothing must be hidden from; the
+    // whole window when null), made smaller where it would not fit there.
+    static AboutUs *showOver(QWidget *window, const QString &background = QStringLiteral(":/images/beijing.png"),
+                             const QRect &freeArea = QRect());
+
+    void setFreeArea(const QRect &area);
+    QRect freeArea() const;
 
     static QPoint centredPosition(const QSize &overlay, const QSize &panel);
 
@@ -25,4 +31,5 @@ protected:
 
 private:
     MsgWidget *m_msgWidget = nullptr;
+    QRect m_freeArea;
 };

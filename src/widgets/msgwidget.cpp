@@ -5,6 +5,8 @@
 #include "widgets/custompushbutton.h"
 
 #include <QLabel>
+
+#include <algorithm>
 #include <QPainter>
 
 namespace {
@@ -53,10 +55,15 @@ void MsgWidget::initWidget()
     m_addressValue = addLabel(QStringLiteral("addressValue"), DeployConfig::aboutAddress(), kValueColour);
     m_telephoneCaption = addLabel(QStringLiteral("telephoneCaption"), tr("联系电话："), kCaptionColour);
     m_telephoneValue = addLabel(QStringLiteral("telephoneValue"), DeployConfig::aboutTelephone(), kValueColour);
-    m_webCaption = addLabel(QStringLiteral("webCaption"), tr("官方网址"), kCaptionColour);
+    m_webCaption = addLabel(QStringLiteral("webCaption"), tr("官方网址："), kCaptionColour);
     m_webValue = addLabel(QStringLiteral("webValue"), DeployConfig::aboutWebsite(), kValueColour);
     m_versionCaption = addLabel(QStringLiteral("versionCaption"), tr("当前版本："), kCaptionColour);
     m_versionValue = addLabel(QStringLiteral("versionValue"), tr("1.0.6.0"), kValueColour);
+    m_facts = {{m_copyrightCaption, m_copyrightValue, m_copyrightValue->text()},
+               {m_addressCaption, m_addressValue, m_addressValue->text()},
+               {m_telephoneCaption, m_telephoneValue, m_telephoneValue->text()},
+               {m_webCaption, m_webValue, m_webValue->text()},
+               {m_versionCaption, m_versionValue, m_versionValue->text()}};
     m_shortcutCaption = addLabel(QStringLiteral("shortcutCaption"), tr("快捷键："), kCaptionColour);
     m_shortcutValue = addLabel(QStringLiteral("shortcutValue"), QString(), kValueColour);
     m_shortcutValue->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -90,6 +97,13 @@ QSize MsgWidget::panelSizeForScreenWidth(int screenWidth)
     return QSize(scaled(kDesignWidth, factor), scaled(kDesignHeight, factor));
 }
 
+double MsgWidget::factorToFit(double screenFactor, const QSize &area)
+{
+    if (area.isEmpty())
+        return screenFactor;
+    return std::min({screenFactor, double(area.width()) / kDesignWidth, double(area.height()) / kDesignHeight});
+}
+
 void MsgWidget::place(QWidget *child, const QRect &design, int fontPixelSize, double factor)
 {
     if (!child)
@@ -104,24 +118,44 @@ void MsgWidget::place(QWidget *child, const QRect &design, int fontPixelSize, do
 
 void MsgWidget::resize()
 {
-    const double r = DB_ApplicationScale::getScaling();
+    resize(DB_ApplicationScale::getScaling());
+}
+
+void MsgWidget::resize(double r)
+{
+    m_factor = r;
     setFixedSize(scaled(kDesignWidth, r), scaled(kDesignHeight, r));
     place(m_closeButton, QRect(1529, 73, 42, 42), 0, r);
     place(m_logo, QRect(144, 131, 463, 76), 0, r);
     place(m_heading, QRect(144, 240, 145, 22), 24, r);
-    place(m_copyrightCaption, QRect(144, 362, 306, 30), 18, r);
-    place(m_copyrightValue, QRect(144, 392, 350, 30), 14, r);
-    place(m_addressCaption, QRect(144, 472, 453, 30), 18, r);
-    place(m_addressValue, QRect(144, 502, 453, 30), 14, r);
-    place(m_telephoneCaption, QRect(144, 582, 100, 30), 18, r);
-    place(m_telephoneValue, QRect(144, 612, 100, 30), 14, r);
-    place(m_webCaption, QRect(144, 692, 165, 30), 18, r);
-    place(m_webValue, QRect(144, 722, 165, 30), 14, r);
-    place(m_versionCaption, QRect(144, 802, 100, 30), 18, r);
-    place(m_versionValue, QRect(144, 832, 200, 30), 14, r);
+    placeFacts();
     // A second column on the white part of the background.
     place(m_shortcutCaption, QRect(640, 362, 200, 30), 18, r);
     place(m_shortcutValue, QRect(640, 400, 560, 440), 14, r);
+}
+
+void MsgWidget::placeFacts()
+{
+    // A fact the installation does not name is left out with its caption, and the
+    // facts below move up, so the panel shows no captions without values.
+    int row = 0;
+    for (const Fact &fact : qAsConst(m_facts)) {
+        const bool shown = !fact.text.isEmpty();
+        fact.caption->setVisible(shown);
+        fact.value->setVisible(shown);
+        if (!shown)
+            continue;
+        const int top = kFirstFactTop + row * kFactPitch;
+        place(fact.caption, QRect(kFactLeft, top, kFactWidth, 30), 18, m_factor);
+        place(fact.value, QRect(kFactLeft, top + 30, kFactWidth, 30), 14, m_factor);
+        // A value longer than the column (an address written out in full) ends in
+        // an ellipsis, with the whole text as the label's tip.
+        const QString fitted = QFontMetrics(fact.value->font()).elidedText(fact.text, Qt::ElideRight,
+                                                                           fact.value->width());
+        fact.value->setText(fitted);
+        fact.value->setToolTip(fitted == fact.text ? QString() : fact.text);
+        ++row;
+    }
 }
 
 void MsgWidget::setBackground(const QString &resourcePath)

@@ -2,6 +2,7 @@
 // The about panel: logo, heading, the maker's facts and the version on a picture
 // background, with a close button. Unlike the rest of the interface it scales with
 // the fractional factor screen width / 1920.
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -19,7 +20,11 @@ public:
     explicit MsgWidget(QWidget *parent = nullptr);
 
     void initWidget();
+    // Sizes and places the children for the screen's fractional factor, or for a
+    // smaller one where the panel must fit a smaller area.
     void resize();
+    void resize(double factor);
+    double factor() const { return m_factor; }
     void setBackground(const QString &resourcePath);
     // The keyboard commands, one per line, listed under "快捷键" (empty: no such line).
     void setShortcutText(const QString &text);
@@ -31,6 +36,9 @@ public:
     static int scaled(int design, double factor);
     static QRect scaledRect(const QRect &design, double factor);
     static QSize panelSizeForScreenWidth(int screenWidth);
+    // The screen's factor, or the largest smaller one at which the panel fits area
+    // (an empty area leaves the factor as it is).
+    static double factorToFit(double screenFactor, const QSize &area);
 
 signals:
     void closed();
@@ -41,7 +49,22 @@ protected:
 private:
     QLabel *addLabel(const QString &objectName, const QString &text, const QColor &colour);
     void place(QWidget *child, const QRect &design, int fontPixelSize, double factor);
+    void placeFacts();
 
+    // The facts' column: rows of caption and value, left of the shortcut column.
+    static constexpr int kFactLeft = 144;
+    static constexpr int kFactWidth = 480;
+    static constexpr int kFirstFactTop = 362;
+    static constexpr int kFactPitch = 110;
+
+    struct Fact
+    {
+        QLabel *caption;
+        QLabel *value;
+        QString text;
+    };
+    QList<Fact> m_facts;
+    double m_factor = 1.0;
     QString m_background;
     CustomPushButton *m_closeButton = nullptr;
     QLabel *m_logo = nullptr;

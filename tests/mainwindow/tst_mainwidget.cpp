@@ -9,6 +9,7 @@
 #include "mainwindow/toolbars/maintoolbar_left.h"
 #include "mainwindow/toolbars/maintoolbar_midright.h"
 #include "widgets/aboutus.h"
+#include "widgets/msgwidget.h"
 
 #include "camera/framesource.h"
 #include "camera/getcameraframeworker.h"
@@ -181,6 +182,13 @@ private slots:
         QCOMPARE(about->geometry(), window.rect());
         QVERIFY(about->isVisible());
         QVERIFY(!menu->isVisible());
+        // The card leaves the toolbars in sight.
+        const QRect card = about->msgWidget()->geometry();
+        for (const char *name : {"toolbarLeft", "toolBarMidLeft", "toolBarMidRight", "toolbarRight"}) {
+            auto *toolbar = child<QWidget>(&window, name);
+            QVERIFY2(card.bottom() < toolbar->y() + child<MainToolBar_MidRight>(&window, "toolBarMidRight")->getBorder(),
+                     name);
+        }
     }
 
     void showSaysSearching()
