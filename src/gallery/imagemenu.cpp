@@ -2,6 +2,7 @@
 #include "ui_imagemenu.h"
 
 #include "app/globals.h"
+#include "app/logging.h"
 #include "app/publicfunction.h"
 #include "gallery/custompushbutton_2.h"
 #include "gallery/custompushbutton_5.h"
@@ -11,11 +12,13 @@
 #include "gallery/gallerytexts.h"
 #include "widgets/customwidget_3.h"
 #include "widgets/fonts.h"
+#include "widgets/messagebox_tip.h"
 #include "widgets/panelpainter.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
@@ -370,14 +373,48 @@ void ImageMenu::hideCover()
 
 void ImageMenu::addLocalPicture()
 {
-    QString selectedFilter;
-    const QString fileName = QFileDialog::getOpenFileName(this, "选择图片", QString(),
-                                                          "PNG(*.png);;JPG(*.jpg);;BMP(*.bmp)", &selectedFilter);
-    if (fileName.isEmpty())
-        return;
-    if (selectedFilter != "PNG(*.png)" && selectedFilter != "JPG(*.jpg)" && selectedFilter != "BMP(*.bmp)")
-        return;
-    addItem(QPixmap(fileName), 0);
+    const QStringList files = QFileDialog::getOpenFileNames(this, tr("选择图片"), QString(), pictureFileFilter());
+    addPictureFiles(files);
+}
+
+QString ImageMenu::pictureFileFilter()
+{
+    return tr("图片 (*.png *.jpg *.jpeg *.bmp)");
+}
+
+int ImageMenu::addPictureFiles(const QStringList &files)
+{
+    // A file is judged by its contents, not its name: one that decodes to nothing
+    // (a text file, a truncated picture) would be a black thumbnail and a black
+    // screen when shown.
+    int added = 0;
+    for (const QString &file : files) {
+        QImageReader reader(file);
+        reader.setAutoTransform(true);
+        const QImage picture = reader.read();
+        if (picture.isNull()) {
+            qCInfo(lcGallery) << "not a picture:" << file << reader.errorString();
+            continue;
+        }
+        addItem(QPixmap::fromImage(picture), 0);
+        ++added;
+    }
+    if (added < files.size())
+        showTip(tr("无法打开图片"));
+    return added;
+}
+
+void ImageMenu::showTip(const QString &text)
+{
+    QWidget *host = parentWidget() ? parentWidget() : this;
+    if (!m_tip) {
+        m_tip = new MessageBox_Tip(host);
+        m_tip->setObjectName(QStringLiteral("galleryTip"));
+    }
+    m_tip->setText(text);
+    m_tip->move((host->width() - m_tip->width()) / 2, (host->height() - m_tip->height()) / 2);
+    m_tip->raise();
+    m_tip->show();
 }
 
 void ImageMenu::onItemDelete()

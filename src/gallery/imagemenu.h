@@ -18,6 +18,7 @@ class CustomPushButton_5;
 class CustomWidget_3;
 class ExportFileWidget;
 class GalleryModel;
+class MessageBox_Tip;
 
 class ImageMenu : public QWidget
 {
@@ -48,6 +49,10 @@ public:
     void showSaveWidget(bool show, int count);
     void selectedImageNumChanged(int count);
     void showImageList();
+    // Adds the files that hold a picture; for any that does not, the tip
+    // "无法打开图片". Returns how many were added.
+    int addPictureFiles(const QStringList &files);
+    static QString pictureFileFilter();
     void showCover();
     void hideCover();
 
@@ -62,6 +67,7 @@ public:
     Ui::ImageMenu *form() const { return ui; }
     bool isCoverWanted() const { return m_coverWanted; }
     CustomWidget_3 *cover() const { return m_cover; }
+    MessageBox_Tip *tip() const { return m_tip; }
 
 signals:
     void itemNumChanged();
@@ -94,6 +100,7 @@ private:
     void onAngleChanged(int id, int angle);
     void onThumbnailChanged(int id);
     void onItemToggled(bool checked);
+    void showTip(const QString &text);
 
     Ui::ImageMenu *ui;
     GalleryModel *m_model;
@@ -108,4 +115,5 @@ private:
     bool m_coverWanted = false;
     QHash<QObject *, QMetaObject::Connection> m_toggleConnections;
     QPointer<ExportFileWidget> m_exportDialog;
+    MessageBox_Tip *m_tip = nullptr;
 };

@@ -5,8 +5,14 @@
 #include "gallery/imagemenu.h"
 #include "ui_imagemenu.h"
 #include "widgets/customwidget_3.h"
+#include "widgets/messagebox_tip.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QImageReader>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -18,6 +24,24 @@ QPixmap filled(int w, int h)
     QPixmap pixmap(w, h);
     pixmap.fill(Qt::darkCyan);
     return pixmap;
+}
+
+void writeSampleFiles(const QString &dir)
+{
+    QImage page(64, 48, QImage::Format_RGB32);
+    page.fill(Qt::darkCyan);
+    for (const char *name : {"page.png", "page.jpg", "page.jpeg", "page.bmp"})
+        page.save(dir + QLatin1Char('/') + QLatin1String(name));
+    auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile file(dir + QLatin1Char('/') + QLatin1String(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    };
+    write("notes.png", "Lesson notes, not a picture.\n");
+    write("empty.jpg", QByteArray());
+    QFile png(dir + QStringLiteral("/page.png"));
+    png.open(QIODevice::ReadOnly);
+    write("cut.png", png.read(60));
 }
 
 // Records the panel's signals in the order they arrive.
@@ -44,6 +68,83 @@ class TestImageMenu : public QObject
 private slots:
     void initTestCase() { Q_INIT_RESOURCE(images); }
     void init() { e_Checkable = true; }
+
+    // Files are judged by what they hold: a text file named like a picture, an empty
+    // or cut-off file adds nothing and says so; good pictures beside it still come in.
+    void addedFilesThatAreNotPictures_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<int>("added");
+        QTest::newRow("three pictures") << QStringList{"page.png", "page.jpg", "page.bmp"} << 3;
+        QTest::newRow("text named png") << QStringList{"notes.png"} << 0;
+        QTest::newRow("empty file") << QStringList{"empty.jpg"} << 0;
+        QTest::newRow("cut-off png") << QStringList{"cut.png"} << 0;
+        QTest::newRow("missing") << QStringList{"gone.png"} << 0;
+        QTest::newRow("mixed") << QStringList{"page.png", "notes.png", "page.jpeg"} << 2;
+    }
+    void addedFilesThatAreNotPictures()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(int, added);
+        QTemporaryDir dir;
+        writeSampleFiles(dir.path());
+        QWidget window;
+        window.resize(1000, 800);
+        ImageMenu menu(&window);
+        menu.resize();
+        window.show();
+        QStringList paths;
+        for (const QString &name : files)
+            paths << dir.filePath(name);
+        QCOMPARE(menu.addPictureFiles(paths), added);
+        QCOMPARE(menu.getItemSize(), added);
+        for (int i = 0; i < added; ++i) {
+            QPixmap picture;
+            int angle = -1;
+            menu.getPixmap(i, &picture, &angle);
+            QCOMPARE(picture.size(), QSize(64, 48));
+        }
+        const bool refused = added < files.size();
+        QCOMPARE(menu.tip() && menu.tip()->isVisible(), refused);
+        if (refused) {
+            QCOMPARE(menu.tip()->textLabel()->text(), QStringLiteral("无法打开图片"));
+            QVERIFY(window.rect().contains(menu.tip()->geometry()));
+        }
+    }
+
+    // The add button's dialog: pictures first, several files at once.
+    void addButtonTakesSeveralFiles()
+    {
+        QTemporaryDir dir;
+        writeSampleFiles(dir.path());
+        QWidget window;
+        window.resize(1000, 800);
+        ImageMenu menu(&window);
+        menu.resize();
+        window.show();
+        QStringList filters;
+        QFileDialog::FileMode mode = QFileDialog::AnyFile;
+        auto *timer = new QTimer(&menu);
+        connect(timer, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *edit = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (!edit)
+                return;
+            timer->stop();
+            filters = dialog->nameFilters();
+            mode = dialog->fileMode();
+            dialog->setDirectory(dir.path());
+            edit->setText(QStringLiteral("\"page.png\" \"notes.png\" \"page.jpg\""));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        timer->start(50);
+        menu.form()->pAddPicture->click();
+        QVERIFY(!filters.isEmpty());
+        QCOMPARE(filters.first(), QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp)"));
+        QCOMPARE(mode, QFileDialog::ExistingFiles);
+        QCOMPARE(menu.getItemSize(), 2);
+        QVERIFY(menu.tip() && menu.tip()->isVisible());
+    }
 
     void deletingReportsOnlyCheckedPicturesAndRenumbers()
     {
