@@ -31,7 +31,7 @@ GraphicsView::GraphicsView(QWidget *parent)
     grabGesture(Qt::PinchGesture);
     m_scene = new Scene(nullptr);
     setScene(m_scene);
-    setUseType(1);
+    setUseType(ViewTool::Move);
 }
 
 GraphicsView::~GraphicsView()
@@ -43,15 +43,15 @@ GraphicsView::~GraphicsView()
 void GraphicsView::setUseType(int type)
 {
     switch (type) {
-    case 1:
+    case ViewTool::Move:
         setDragMode(QGraphicsView::ScrollHandDrag);
         m_scene->setUse(Scene::Move);
         break;
-    case 2:
+    case ViewTool::Pen:
         setDragMode(QGraphicsView::NoDrag);
         m_scene->setUse(Scene::Pen);
         break;
-    case 3:
+    case ViewTool::Eraser:
         setDragMode(QGraphicsView::NoDrag);
         m_scene->setUse(Scene::Eraser);
         break;

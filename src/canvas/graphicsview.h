@@ -2,7 +2,6 @@
 // The annotation view laid over a picture area: one picture (a live frame or a
 // still picture) fitted into the viewport, the strokes of its scene above it, and
 // mouse, touch, wheel and pinch input turned into drawing, erasing and zooming.
-// Tool types: 1 move, 2 pen, 3 eraser.
 #include <QGraphicsView>
 #include <QPixmap>
 #include <QTouchEvent>
@@ -10,6 +9,7 @@
 
 #include "camera/liveframe.h"
 #include "canvas/strokelayer.h"
+#include "canvas/viewtool.h"
 
 class QGestureEvent;
 class QGraphicsPixmapItem;
@@ -23,6 +23,7 @@ public:
     explicit GraphicsView(QWidget *parent = nullptr);
     ~GraphicsView() override;
 
+    // A ViewTool::Tool; any other number leaves the view without a tool.
     void setUseType(int type);
     void loadVideoImage(const QPixmap &pixmap);
     // A frame of the live camera: its display picture is painted pixel for pixel

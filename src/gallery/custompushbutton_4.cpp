@@ -4,6 +4,7 @@
 #include "app/publicfunction.h"
 #include "gallery/panegeometry.h"
 #include "widgets/custompushbutton.h"
+#include "widgets/panetags.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -121,7 +122,7 @@ void CustomPushButton_4::ensureDisplayRect()
 // would show a document camera photo a quarter turn too far.
 int CustomPushButton_4::drawingAngle() const
 {
-    const bool camera = property("USE_CAMERA").toString() == QLatin1String("true");
+    const bool camera = PaneTags::usesCamera(this);
     return (camera ? e_defaultAngle : 0) + m_rotateAngle;
 }
 
@@ -172,7 +173,7 @@ void CustomPushButton_4::paintEvent(QPaintEvent *)
         drawPicture(painter);
     else if (!m_tipPixmap.isNull())
         painter.drawPixmap(rect(), m_tipPixmap);
-    if (property("USE_CAMERA").toString() == QLatin1String("true"))
+    if (PaneTags::usesCamera(this))
         painter.drawPixmap(QRect(S(20), S(20), S(68), S(82)), QPixmap("://images/kongtai@2x.png"));
     if (isChecked()) {
         QPen pen(Qt::red, S(8), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);

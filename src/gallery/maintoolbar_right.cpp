@@ -9,6 +9,7 @@
 #include "gallery/imagemenu.h"
 #include "widgets/fonts.h"
 #include "widgets/panelpainter.h"
+#include "widgets/panetags.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -227,7 +228,7 @@ void MainToolBar_right::onShowImageBtnClicked()
         return;
     }
     const int y = this->y() + m_imageMenu->getBorder() - m_imageMenu->height() - S(16);
-    const bool onRight = property("SHOW_WHICH").toString() == QLatin1String("right");
+    const bool onRight = PaneTags::toolbarSide(this) == PaneTags::Side::Right;
     const int x = onRight ? this->x() + width() - m_imageMenu->width() : this->x();
     m_imageMenu->move(x, y);
     m_imageMenu->raise();

@@ -16,7 +16,9 @@
 #include "gallery/gallerymodel.h"
 #include "mainwindow/panelayout.h"
 #include "mainwindow/statuspicture.h"
+#include "mainwindow/statustexts.h"
 #include "mainwindow/toolbarplacement.h"
+#include "widgets/panetags.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -146,9 +148,9 @@ void MainWidget::initWidget()
     ui->menuResolutionList->hide();
     ui->controlMenu->hide();
 
-    ui->toolbarRight->setProperty("SHOW_WHICH", QStringLiteral("right"));
-    ui->label_display->setProperty("USE_CAMERA", QStringLiteral("true"));
-    ui->label_display->setProperty("BIND_PIXMAP_ID", -1);
+    PaneTags::setToolbarSide(ui->toolbarRight, PaneTags::Side::Right);
+    PaneTags::setUsesCamera(ui->label_display, true);
+    PaneTags::setBoundPictureId(ui->label_display, -1);
 
     connectToolbars();
     connectMenus();
@@ -160,7 +162,7 @@ void MainWidget::initWidget()
     m_paneGroup->setExclusive(true);
 }
 
-void MainWidget::onToolChosen(int tool, bool checked)
+void MainWidget::onToolChosen(ViewTool::Tool tool, bool checked)
 {
     hideMenu(nullptr);
     if (!checked)
@@ -168,7 +170,7 @@ void MainWidget::onToolChosen(int tool, bool checked)
     ui->label_display->setViewTool(tool);
     updateFreezeBadge();
     m_contrastView->setUseType(tool);
-    const bool drawing = tool != 1;
+    const bool drawing = tool != ViewTool::Move;
     m_contrastView->setEnabled(drawing);
     m_contrastView->setAttribute(Qt::WA_TransparentForMouseEvents, !drawing);
 }
@@ -183,9 +185,9 @@ void MainWidget::connectToolbars()
     });
 
     auto *draw = ui->toolBarMidLeft;
-    connect(draw, &MainToolBar_MidLeft::moveBtnToggled, this, [this](bool c) { onToolChosen(1, c); });
-    connect(draw, &MainToolBar_MidLeft::penBtnToggled, this, [this](bool c) { onToolChosen(2, c); });
-    connect(draw, &MainToolBar_MidLeft::eraserBtnToggled, this, [this](bool c) { onToolChosen(3, c); });
+    connect(draw, &MainToolBar_MidLeft::moveBtnToggled, this, [this](bool c) { onToolChosen(ViewTool::Move, c); });
+    connect(draw, &MainToolBar_MidLeft::penBtnToggled, this, [this](bool c) { onToolChosen(ViewTool::Pen, c); });
+    connect(draw, &MainToolBar_MidLeft::eraserBtnToggled, this, [this](bool c) { onToolChosen(ViewTool::Eraser, c); });
     connect(draw, &MainToolBar_MidLeft::undoSignal, this, [this] {
         hideMenu(nullptr);
         onLivePage() ? ui->label_display->undo() : m_contrastView->undo();
@@ -328,7 +330,7 @@ void MainWidget::placeToolbars(bool swapped)
 void MainWidget::show()
 {
     QWidget::show();
-    showDisplayPixmap(QStringLiteral("正在查找设备..."));
+    showDisplayPixmap(StatusTexts::text(CameraStatus::Searching));
     if (!m_devicesThread->isRunning())
         m_devicesThread->start();
     // The watcher reports only changes of the camera count; after the view was left
@@ -414,7 +416,7 @@ bool MainWidget::onLivePage() const
 
 bool MainWidget::liveViewUsesCamera() const
 {
-    return ui->label_display->property("USE_CAMERA").toString() == QLatin1String("true");
+    return PaneTags::usesCamera(ui->label_display);
 }
 
 // The badge tells the teacher that the camera picture stands still: frozen, or

@@ -3,6 +3,7 @@
 // and menus. It owns every other window part and the three camera workers with their
 // threads, and turns the toolbars' and menus' signals into actions.
 #include "camera/liveframe.h"
+#include "canvas/viewtool.h"
 #include "mainwindow/camerarunledger.h"
 
 #include <QColor>
@@ -167,7 +168,7 @@ private:
     void createWorkers();
     void placeToolbars(bool swapped);
     void leaveCameraView();
-    void onToolChosen(int tool, bool checked);
+    void onToolChosen(ViewTool::Tool tool, bool checked);
     void turnQuarter(bool clockwise);
     bool toolbarsOnRight() const;
     // The window above the visible tops of the bottom toolbars, less their margin.
@@ -219,7 +220,7 @@ private:
     bool belongsToWindow(QObject *object) const;
     bool closeTopMost();
     bool stepGalleryPicture(int step);
-    bool chooseToolByKey(int tool);
+    bool chooseToolByKey(ViewTool::Tool tool);
     bool toggleFreeze();
     bool liveStandsStill() const;
     QPixmap pictureForPhoto() const;

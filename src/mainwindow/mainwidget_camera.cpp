@@ -13,16 +13,14 @@
 #include "gallery/custompushbutton_4.h"
 #include "mainwindow/camerachoice.h"
 #include "mainwindow/resolutionchoice.h"
+#include "mainwindow/statustexts.h"
+#include "widgets/panetags.h"
 
 #include <QThread>
 #include <QTimer>
 #include <climits>
 
 namespace {
-const char kSearching[] = "正在查找设备...";
-const char kOpening[] = "正在打开摄像头...";
-const char kOpenFailed[] = "摄像头打开失败";
-const char kChooseCamera[] = "选择摄像头";
 constexpr int kRunNotEnded = INT_MIN;
 } // namespace
 
@@ -124,7 +122,7 @@ void MainWidget::onDeviceNumChanged()
     }
     if (m_deviceNames.isEmpty()) {
         if (liveViewUsesCamera()) {
-            showDisplayPixmap(QString::fromUtf8(kSearching));
+            showDisplayPixmap(StatusTexts::text(CameraStatus::Searching));
             ui->menuMain->setDeviceBtnEnabled(false);
         }
         return;
@@ -155,7 +153,7 @@ void MainWidget::startGetFrameWorker(const QString &deviceName)
     m_retryTimer->stop();
     const int index = m_deviceNames.indexOf(deviceName);
     e_defaultAngle = CameraChoice::defaultAngleForId(m_deviceIds.value(index));
-    showDisplayPixmap(QString::fromUtf8(kOpening));
+    showDisplayPixmap(StatusTexts::text(CameraStatus::Opening));
     // The sizes listed belong to the camera before; nothing may be picked from them.
     ui->menuResolutionList->clearAction();
     ui->menuMain->setResolutionBtnEnabled(false);
@@ -232,7 +230,7 @@ void MainWidget::reactToEndedRun(int ret, bool wantedCameraRun)
     if (wantedCameraRun && ret == -2) {
         ui->toolbarRight->setCameraCoverVisable(false);
         if (m_deviceNames.size() < 2)
-            showDisplayPixmap(QString::fromUtf8(kOpenFailed));
+            showDisplayPixmap(StatusTexts::text(CameraStatus::OpenFailed));
         else
             retryNextCamera(endedIndex);
     } else if (wantedCameraRun && ret == -1) {
@@ -248,7 +246,7 @@ void MainWidget::onCameraLost(int lostIndex)
 {
     stopRecordingWhenCameraLost();
     if (liveViewUsesCamera())
-        showDisplayPixmap(QString::fromUtf8(kOpenFailed));
+        showDisplayPixmap(StatusTexts::text(CameraStatus::OpenFailed));
     if (m_deviceNames.size() >= 2 && cameraWanted()) {
         const int next = CameraChoice::nextAfterFailedOpen(lostIndex, m_deviceNames.size());
         tickCamera(next, true);
@@ -264,7 +262,7 @@ void MainWidget::retryNextCamera(int failedIndex)
     const QString device = m_deviceNames.at(next);
     m_runs.scheduleRetry(device);
     tickCamera(next, true);
-    showDisplayPixmap(QString::fromUtf8(kOpening));
+    showDisplayPixmap(StatusTexts::text(CameraStatus::Opening));
     m_retryTimer->start();
 }
 
@@ -302,7 +300,7 @@ void MainWidget::onCameraChecked(bool checked, int index)
         }
         // From here on a late end of another camera's run is that camera's affair.
         m_runs.choose(device);
-        const QPixmap opening = makeStatusPixmap(ui->label_display->size(), QString::fromUtf8(kOpening));
+        const QPixmap opening = makeStatusPixmap(ui->label_display->size(), StatusTexts::text(CameraStatus::Opening));
         if (captureOpen())
             stopCaptureAndWait();
         if (onLivePage()) {
@@ -328,9 +326,9 @@ void MainWidget::onCameraChecked(bool checked, int index)
     stopCaptureAndWait();
     tickCamera(index, false);
     if (onLivePage()) {
-        showStatusOnLiveView(makeStatusPixmap(ui->label_display->size(), QString::fromUtf8(kChooseCamera)));
+        showStatusOnLiveView(makeStatusPixmap(ui->label_display->size(), StatusTexts::text(CameraStatus::ChooseCamera)));
     } else if (CustomPushButton_4 *pane = firstCameraPane()) {
-        pane->setProperty("USE_CAMERA", QStringLiteral("false"));
+        PaneTags::setUsesCamera(pane, false);
         removeDisplayWidget(pane);
     }
 }

@@ -19,6 +19,7 @@
 #include "mainwindow/menuplacement.h"
 #include "mainwindow/toolbars/controlmenu.h"
 #include "widgets/messagebox_tip.h"
+#include "widgets/panetags.h"
 
 #include <QLayout>
 #include <QShortcut>
@@ -48,7 +49,7 @@ void MainWidget::initCameraSettings()
     connect(control, &MainToolBar_MidRight::controlMenuOpening, this, [this](ControlMenu *menu) {
         CustomPushButton_4 *pane = onLivePage() ? nullptr : selectedPane();
         const bool camera = onLivePage() ? liveViewUsesCamera()
-                                         : pane && pane->property("USE_CAMERA").toString() == QLatin1String("true");
+                                         : PaneTags::usesCamera(pane);
         if (camera)
             menu->setMirrorState(true, m_cameraMirror, m_cameraFlip);
         else if (pane)
@@ -59,15 +60,12 @@ void MainWidget::initCameraSettings()
     auto *mirrorKey = new QShortcut(QKeySequence(Qt::Key_H), this);
     connect(mirrorKey, &QShortcut::activated, this, [this] {
         CustomPushButton_4 *pane = onLivePage() ? nullptr : selectedPane();
-        onMirrorToggled(pane && pane->property("USE_CAMERA").toString() != QLatin1String("true")
-                            ? !pane->isMirrored()
-                            : !m_cameraMirror);
+        onMirrorToggled(pane && !PaneTags::usesCamera(pane) ? !pane->isMirrored() : !m_cameraMirror);
     });
     auto *flipKey = new QShortcut(QKeySequence(Qt::Key_V), this);
     connect(flipKey, &QShortcut::activated, this, [this] {
         CustomPushButton_4 *pane = onLivePage() ? nullptr : selectedPane();
-        onFlipToggled(pane && pane->property("USE_CAMERA").toString() != QLatin1String("true") ? !pane->isFlipped()
-                                                                                              : !m_cameraFlip);
+        onFlipToggled(pane && !PaneTags::usesCamera(pane) ? !pane->isFlipped() : !m_cameraFlip);
     });
 
     m_documentCameraTip = new MessageBox_Tip(this);
@@ -122,7 +120,7 @@ void MainWidget::syncCaptureMirror()
 void MainWidget::setPictureMirror(bool mirror, bool flip)
 {
     CustomPushButton_4 *pane = onLivePage() ? nullptr : selectedPane();
-    if (pane && pane->property("USE_CAMERA").toString() != QLatin1String("true")) {
+    if (pane && !PaneTags::usesCamera(pane)) {
         pane->setMirror(mirror, flip);
         return;
     }
@@ -138,14 +136,14 @@ void MainWidget::setPictureMirror(bool mirror, bool flip)
 void MainWidget::onMirrorToggled(bool mirror)
 {
     CustomPushButton_4 *pane = onLivePage() ? nullptr : selectedPane();
-    const bool picturePane = pane && pane->property("USE_CAMERA").toString() != QLatin1String("true");
+    const bool picturePane = pane && !PaneTags::usesCamera(pane);
     setPictureMirror(mirror, picturePane ? pane->isFlipped() : m_cameraFlip);
 }
 
 void MainWidget::onFlipToggled(bool flip)
 {
     CustomPushButton_4 *pane = onLivePage() ? nullptr : selectedPane();
-    const bool picturePane = pane && pane->property("USE_CAMERA").toString() != QLatin1String("true");
+    const bool picturePane = pane && !PaneTags::usesCamera(pane);
     setPictureMirror(picturePane ? pane->isMirrored() : m_cameraMirror, flip);
 }
 

@@ -7,10 +7,11 @@
 #include "mainwindow/shortcuttable.h"
 #include "widgets/aboutus.h"
 #include "widgets/msgwidget.h"
+#include "widgets/panetags.h"
 
 bool MainWidget::toolbarsOnRight() const
 {
-    return ui->toolbarRight->property("SHOW_WHICH").toString() == QLatin1String("right");
+    return PaneTags::toolbarSide(ui->toolbarRight) == PaneTags::Side::Right;
 }
 
 void MainWidget::showMainMenu(bool checked)

@@ -14,6 +14,8 @@
 #include "gallery/imagemenu.h"
 #include "mainwindow/panelayout.h"
 #include "mainwindow/statuspicture.h"
+#include "mainwindow/statustexts.h"
+#include "widgets/panetags.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -23,19 +25,12 @@
 
 namespace {
 const char kChoosePicture[] = "选择图片或者摄像头";
-// The angle a pane was given when it got its picture; restoring goes back to it.
-const char kInitialAngle[] = "initialAngle";
-
-bool tagIs(const QObject *object, const char *tag, const char *value)
-{
-    return object->property(tag).toString() == QLatin1String(value);
-}
 } // namespace
 
 CustomPushButton_4 *MainWidget::firstCameraPane() const
 {
     for (CustomPushButton_4 *pane : m_displayPanes) {
-        if (tagIs(pane, "USE_CAMERA", "true"))
+        if (PaneTags::usesCamera(pane))
             return pane;
     }
     return nullptr;
@@ -87,10 +82,10 @@ void MainWidget::onDisplayImage(bool bo, int id)
         int angle = 0;
         ui->toolbarRight->getFullPixmap(id, &picture, &angle);
         for (CustomPushButton_4 *pane : m_displayPanes) {
-            if (tagIs(pane, "USE_CAMERA", "false") && tagIs(pane, "IS_NULL", "true")) {
-                pane->setProperty("ID", id);
-                pane->setProperty("IS_NULL", QStringLiteral("false"));
-                pane->setProperty(kInitialAngle, angle);
+            if (!PaneTags::usesCamera(pane) && PaneTags::isEmptyPane(pane)) {
+                PaneTags::setPictureId(pane, id);
+                PaneTags::setEmptyPane(pane, false);
+                PaneTags::setInitialAngle(pane, angle);
                 pane->setRotateAngle(angle);
                 pane->mSetPixmap(picture);
                 return;
@@ -105,8 +100,8 @@ void MainWidget::onDisplayImage(bool bo, int id)
 
     auto *live = ui->label_display;
     if (bo) {
-        live->setProperty("USE_CAMERA", QStringLiteral("false"));
-        live->setProperty("BIND_PIXMAP_ID", id);
+        PaneTags::setUsesCamera(live, false);
+        PaneTags::setBoundPictureId(live, id);
         m_runs.stopped();
         m_retryTimer->stop();
         if (captureOpen()) {
@@ -132,8 +127,8 @@ void MainWidget::onDisplayImage(bool bo, int id)
     keepShownInk();
     live->clearAll();
     showInkOf(InkLayers::kLivePage); // waits for the camera's first frame
-    live->setProperty("USE_CAMERA", QStringLiteral("true"));
-    live->setProperty("BIND_PIXMAP_ID", -1);
+    PaneTags::setUsesCamera(live, true);
+    PaneTags::setBoundPictureId(live, -1);
     if (m_deviceNames.isEmpty())
         return;
     startPreferredCamera();
@@ -144,15 +139,11 @@ void MainWidget::onDisplayImage(bool bo, int id)
 // on the wrong picture.
 void MainWidget::onGalleryPictureRemoved(int id)
 {
-    auto lower = [id](QObject *holder, const char *tag) {
-        const int kept = holder->property(tag).toInt();
-        if (kept > id)
-            holder->setProperty(tag, kept - 1);
-    };
-    lower(ui->label_display, "BIND_PIXMAP_ID");
+    auto lowered = [id](int kept) { return kept > id ? kept - 1 : kept; };
+    PaneTags::setBoundPictureId(ui->label_display, lowered(PaneTags::boundPictureId(ui->label_display)));
     for (CustomPushButton_4 *pane : qAsConst(m_displayPanes)) {
-        if (!tagIs(pane, "USE_CAMERA", "true"))
-            lower(pane, "ID");
+        if (!PaneTags::usesCamera(pane))
+            PaneTags::setPictureId(pane, lowered(PaneTags::pictureId(pane)));
     }
 }
 
@@ -270,28 +261,28 @@ void MainWidget::addDisplayWidget(int id, bool camera, const QPixmap &pixmap, in
     pane->setCheckable(true);
     connect(pane, &CustomPushButton_4::toScale, this, [this, pane](bool enlarged) { onPaneScaled(pane, enlarged); });
     connect(pane, &CustomPushButton_4::toClosed, this, [this, pane] { onPaneClosed(pane); });
-    pane->setProperty("ID", id);
+    PaneTags::setPictureId(pane, id);
     m_displayPanes.append(pane);
     m_paneGroup->addButton(pane);
     pane->setFixedSize(paneSize());
 
     const double scale = PublicFunction::getScaling();
     if (camera) {
-        pane->setProperty("USE_CAMERA", QStringLiteral("true"));
-        const QString text = m_frameWorker->isRunning() ? QStringLiteral("正在打开摄像头...")
-                                                        : QStringLiteral("选择摄像头");
+        PaneTags::setUsesCamera(pane, true);
+        const QString text = StatusTexts::text(m_frameWorker->isRunning() ? CameraStatus::Opening
+                                                                          : CameraStatus::ChooseCamera);
         pane->mSetTipPixmap(StatusPicture::make(size(), text, scale));
         pane->setRotateAngle(angle);
     } else if (pixmap.isNull()) {
-        pane->setProperty("USE_CAMERA", QStringLiteral("false"));
-        pane->setProperty("IS_NULL", QStringLiteral("true"));
+        PaneTags::setUsesCamera(pane, false);
+        PaneTags::setEmptyPane(pane, true);
         // Painted at the window's size like every prompt; the pane stretches it down.
         pane->mSetTipPixmap(
             StatusPicture::makeTextOnly(size(), pane->size(), QString::fromUtf8(kChoosePicture), scale));
     } else {
-        pane->setProperty("USE_CAMERA", QStringLiteral("false"));
-        pane->setProperty("IS_NULL", QStringLiteral("false"));
-        pane->setProperty(kInitialAngle, angle);
+        PaneTags::setUsesCamera(pane, false);
+        PaneTags::setEmptyPane(pane, false);
+        PaneTags::setInitialAngle(pane, angle);
         pane->setRotateAngle(angle);
         pane->mSetPixmap(pixmap);
     }
@@ -305,7 +296,7 @@ void MainWidget::removeDisplayWidget(int id)
 {
     CustomPushButton_4 *found = nullptr;
     for (CustomPushButton_4 *pane : m_displayPanes) {
-        if (pane->property("ID").toInt() == id) {
+        if (PaneTags::pictureId(pane) == id) {
             found = pane;
             break;
         }
@@ -320,7 +311,7 @@ void MainWidget::removeDisplayWidget(CustomPushButton_4 *pane)
     takePane(pane);
     if (m_displayPanes.size() == 1) {
         CustomPushButton_4 *last = m_displayPanes.first();
-        if (!tagIs(last, "IS_NULL", "true")) {
+        if (!PaneTags::isEmptyPane(last)) {
             addDisplayWidget(-1, false, QPixmap(), 0);
         } else {
             removeDisplayWidget(last);
@@ -413,22 +404,22 @@ void MainWidget::onPaneClosed(CustomPushButton_4 *pane)
     if (!m_displayPanes.contains(pane))
         return;
     ImageMenu *gallery = ui->toolbarRight->imageMenu();
-    if (tagIs(pane, "USE_CAMERA", "true")) {
+    if (PaneTags::usesCamera(pane)) {
         const int index = m_deviceNames.indexOf(m_frameWorker->getDeviceName());
         CustomPushButton_5 *row = gallery->cameraItem(index);
         if (row && row->isChecked())
             row->setChecked(false);
-        if (m_displayPanes.contains(pane) && tagIs(pane, "USE_CAMERA", "true")) {
-            pane->setProperty("USE_CAMERA", QStringLiteral("false"));
+        if (m_displayPanes.contains(pane) && PaneTags::usesCamera(pane)) {
+            PaneTags::setUsesCamera(pane, false);
             removeDisplayWidget(pane);
         }
         return;
     }
-    if (tagIs(pane, "IS_NULL", "true")) {
+    if (PaneTags::isEmptyPane(pane)) {
         closeEmptyPane(pane);
         return;
     }
-    if (CustomPushButton_2 *thumb = gallery->item(pane->property("ID").toInt())) {
+    if (CustomPushButton_2 *thumb = gallery->item(PaneTags::pictureId(pane))) {
         if (thumb->isChecked())
             thumb->setChecked(false);
     }
@@ -442,7 +433,7 @@ void MainWidget::closeEmptyPane(CustomPushButton_4 *pane)
 {
     collapseEnlargedPane();
     takePane(pane);
-    const bool loneEmpty = m_displayPanes.size() == 1 && tagIs(m_displayPanes.first(), "IS_NULL", "true");
+    const bool loneEmpty = m_displayPanes.size() == 1 && PaneTags::isEmptyPane(m_displayPanes.first());
     if (loneEmpty)
         takePane(m_displayPanes.first());
     if (m_displayPanes.isEmpty())
@@ -457,7 +448,7 @@ void MainWidget::closeEmptyPane(CustomPushButton_4 *pane)
 void MainWidget::onReforeBtnClicked()
 {
     hideMenu(nullptr);
-    const bool normal = tagIs(ui->toolbarRight, "SHOW_WHICH", "right");
+    const bool normal = PaneTags::toolbarSide(ui->toolbarRight) == PaneTags::Side::Right;
     placeToolbars(normal);
-    ui->toolbarRight->setProperty("SHOW_WHICH", normal ? QStringLiteral("left") : QStringLiteral("right"));
+    PaneTags::setToolbarSide(ui->toolbarRight, normal ? PaneTags::Side::Left : PaneTags::Side::Right);
 }

@@ -12,6 +12,7 @@
 #include "widgets/aboutus.h"
 #include "widgets/custompushbutton.h"
 #include "widgets/msgwidget.h"
+#include "widgets/panetags.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -115,11 +116,11 @@ bool MainWidget::runShortcut(ShortcutTable::Command command)
         ui->toolBarMidLeft->redoButton()->click();
         return true;
     case C::Move:
-        return chooseToolByKey(0);
+        return chooseToolByKey(ViewTool::Move);
     case C::Pen:
-        return chooseToolByKey(1);
+        return chooseToolByKey(ViewTool::Pen);
     case C::Eraser:
-        return chooseToolByKey(2);
+        return chooseToolByKey(ViewTool::Eraser);
     case C::Freeze:
         return toggleFreeze();
     case C::TurnLeft:
@@ -153,15 +154,15 @@ bool MainWidget::runShortcut(ShortcutTable::Command command)
     return false;
 }
 
-bool MainWidget::chooseToolByKey(int tool)
+bool MainWidget::chooseToolByKey(ViewTool::Tool tool)
 {
     // The toolbar's own buttons, so that the buttons show the tool; a second press
     // of the current tool's key does not open its panel as a second click would.
-    if (ui->toolBarMidLeft->currentTool() == tool)
+    if (ui->toolBarMidLeft->currentTool() == ViewTool::toolbarIndex(tool))
         return false;
-    QAbstractButton *button = tool == 1 ? static_cast<QAbstractButton *>(ui->toolBarMidLeft->penButton())
-        : tool == 2                     ? static_cast<QAbstractButton *>(ui->toolBarMidLeft->eraserButton())
-                                        : static_cast<QAbstractButton *>(ui->toolBarMidLeft->moveButton());
+    QAbstractButton *button = tool == ViewTool::Pen  ? static_cast<QAbstractButton *>(ui->toolBarMidLeft->penButton())
+        : tool == ViewTool::Eraser ? static_cast<QAbstractButton *>(ui->toolBarMidLeft->eraserButton())
+                                   : static_cast<QAbstractButton *>(ui->toolBarMidLeft->moveButton());
     button->click();
     return true;
 }
@@ -177,7 +178,7 @@ bool MainWidget::stepGalleryPicture(int step)
 {
     if (!onLivePage())
         return false;
-    const int current = liveViewUsesCamera() ? -1 : ui->label_display->property("BIND_PIXMAP_ID").toInt();
+    const int current = liveViewUsesCamera() ? -1 : PaneTags::boundPictureId(ui->label_display);
     const int next = ShortcutTable::steppedPicture(current, ui->toolbarRight->pictureCount(), step);
     if (next == current)
         return false;

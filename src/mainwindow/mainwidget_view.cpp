@@ -8,11 +8,10 @@
 #include "camera/getcameraframeworker.h"
 #include "gallery/custompushbutton_4.h"
 #include "mainwindow/rotationrules.h"
+#include "widgets/panetags.h"
 
 namespace {
 const char kRotationKey[] = "Camera/rotation";
-// The angle a pane was given when it got its picture (set where panes are filled).
-const char kInitialAngle[] = "initialAngle";
 } // namespace
 
 void MainWidget::onLeftRotate()
@@ -36,14 +35,14 @@ void MainWidget::turnQuarter(bool clockwise)
         const int old = pane->getRotateAngle();
         const int angle = clockwise ? RotationRules::pictureRight(old) : RotationRules::pictureLeft(old);
         pane->setRotateAngle(angle);
-        ui->toolbarRight->rotateItem(pane->property("ID").toInt(), angle);
+        ui->toolbarRight->rotateItem(PaneTags::pictureId(pane), angle);
         return;
     }
     if (!liveViewUsesCamera()) {
         const int old = live->getRotateAngle();
         live->setRotateAngle(step);
         const int angle = clockwise ? RotationRules::pictureRight(old) : RotationRules::pictureLeft(old);
-        ui->toolbarRight->rotateItem(live->property("BIND_PIXMAP_ID").toInt(), angle);
+        ui->toolbarRight->rotateItem(PaneTags::boundPictureId(live), angle);
         return;
     }
     if (!captureOpen())
@@ -61,19 +60,19 @@ void MainWidget::onRestoreRotate()
         CustomPushButton_4 *pane = selectedPane();
         if (!pane)
             return;
-        if (pane->property("USE_CAMERA").toString() == QLatin1String("true")) {
+        if (PaneTags::usesCamera(pane)) {
             // The pane adds the camera's mounting angle itself when it paints, so the
             // live page's turn is e_rotation here (as when the pane was made).
             pane->setRotateAngle(e_rotation);
             return;
         }
-        const int initial = pane->property(kInitialAngle).toInt();
+        const int initial = PaneTags::initialAngle(pane);
         pane->setRotateAngle(initial);
-        ui->toolbarRight->rotateItem(pane->property("ID").toInt(), initial);
+        ui->toolbarRight->rotateItem(PaneTags::pictureId(pane), initial);
         return;
     }
     if (!liveViewUsesCamera()) {
-        const int id = live->property("BIND_PIXMAP_ID").toInt();
+        const int id = PaneTags::boundPictureId(live);
         const int initial = ui->toolbarRight->getInitRotationAngleWithId(id);
         ui->toolbarRight->rotateItem(id, initial);
         // The picture was drawn already turned by the angle it had when shown; the

@@ -281,7 +281,7 @@ void GetUpdateZip::downloadFile()
     connect(manager.get(), &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
     connect(this, &GetUpdateZip::windowClosed, &loop, &QEventLoop::quit);
     m_reply = manager->get(limitedRequest(m_downloadAddress));
-    qDebug() << "support openssl:" << QSslSocket::supportsSsl();
+    qCDebug(lcUpdate) << "support openssl:" << QSslSocket::supportsSsl();
     connect(m_reply, &QNetworkReply::readyRead, this, &GetUpdateZip::readReplyData,
             Qt::DirectConnection);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &GetUpdateZip::onDownloadProgress,

@@ -8,6 +8,7 @@
 #include "mainwindow/customlabel.h"
 #include "mainwindow/mainwidget.h"
 #include "mainwindow/statuspicture.h"
+#include "mainwindow/statustexts.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -20,11 +21,9 @@
 
 namespace MainWindowTest {
 
-inline const QStringList &statusTexts()
+inline QStringList statusTexts()
 {
-    static const QStringList texts{QStringLiteral("正在查找设备..."), QStringLiteral("正在打开摄像头..."),
-                                   QStringLiteral("摄像头打开失败"), QStringLiteral("选择摄像头")};
-    return texts;
+    return StatusTexts::all();
 }
 
 // One simulated camera line: "<device>;<description>;<usb id>;<sizes>[;<behaviour>]".

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -78,6 +79,17 @@ private:
     bool m_ready = false;
 };
 
+// The debug lines of the update's own category, gathered while a test listens.
+QStringList g_updateDebugLines;
+QtMessageHandler g_previousHandler = nullptr;
+
+void gatherUpdateDebugLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg && qstrcmp(context.category, "zovoz.update") == 0)
+        g_updateDebugLines << message;
+    g_previousHandler(type, context, message);
+}
+
 } // namespace
 
 class TestGetUpdateZip : public QObject
@@ -92,6 +104,7 @@ private slots:
     void closingDuringDownloadReturnsZero();
     void cutOffDownloadFails_data();
     void cutOffDownloadFails();
+    void secureSocketSupportIsLoggedUnderTheUpdateCategory();
     void refusedArchives_data();
     void refusedArchives();
     void boundedDownloads_data();
@@ -317,6 +330,25 @@ void TestGetUpdateZip::cutOffDownloadFails()
     QVERIFY(sliderHidden);
     QCOMPARE(leftovers(), QStringList());
     QCOMPARE(server.requestCount("/files/update.tar.gz.sig"), 0);
+}
+
+void TestGetUpdateZip::secureSocketSupportIsLoggedUnderTheUpdateCategory()
+{
+    StandInServer server;
+    makeRelease(QString());
+    QVERIFY(server.start({"--archive", m_release + "/update.tar.gz", "--download-mode", "cutoff"}));
+    GetUpdateZip dialog(QStringLiteral("新版本升级"), server.baseUrl() + "/files/update.tar.gz", nullptr);
+    dialog.setProgramDirectory(m_program);
+    dialog.show();
+    QTimer::singleShot(0, &dialog, [&] { QTest::mouseClick(child<QPushButton>(dialog, "pushButton_update"), Qt::LeftButton); });
+    g_updateDebugLines.clear();
+    g_previousHandler = qInstallMessageHandler(gatherUpdateDebugLines);
+    int result = -1;
+    failureShown(dialog, &result);
+    qInstallMessageHandler(g_previousHandler);
+    QCOMPARE(result, 0);
+    const QString expected = QStringLiteral("support openssl: %1").arg(QSslSocket::supportsSsl() ? "true" : "false");
+    QVERIFY2(g_updateDebugLines.contains(expected), qPrintable(g_updateDebugLines.join(QLatin1Char('|'))));
 }
 
 void TestGetUpdateZip::refusedArchives_data()
