@@ -225,12 +225,15 @@ private slots:
         QTemporaryDir dir;
         const QString cameras = dir.filePath(QStringLiteral("cameras.txt"));
         QFile(cameras).open(QIODevice::WriteOnly);
-        const QString settings = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-            + QStringLiteral("/Nuvik/NuvikZovoz/ZovozConfig.ini");
+        // Only the guard's holder listens on the socket, so its file tells us the first
+        // program won the guard. The settings file is no such sign: an earlier run leaves
+        // it behind, and then the second start could overtake the first.
+        const QString socket = SingleInstanceChannel().socketPath();
+        QFile::remove(socket);
 
         QProcess first;
         startProgram(first, cameras);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settings), 60000); // its window is built
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 60000);
 
         QProcess second;
         startProgram(second, cameras);
