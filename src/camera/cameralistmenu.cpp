@@ -112,9 +112,5 @@ int CameraListMenu::getBorder() const
 
 void CameraListMenu::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    PanelPainter::ShadowOptions options;
-    options.border = m_border;
-    options.radius = menuGeometry().radius();
-    PanelPainter::paintShadowedPanel(painter, size(), options);
+    PanelPainter::paintPanel(this, m_border, menuGeometry().radius());
 }

@@ -1,6 +1,7 @@
 #include "camera/cameramenugeometry.h"
 
 #include "widgets/panelpainter.h"
+#include "widgets/palette.h"
 
 CameraMenuGeometry::CameraMenuGeometry(int designWidth, double scale)
     : m_designWidth(designWidth)
@@ -49,8 +50,8 @@ int CameraMenuGeometry::radius() const
 
 QString CameraMenuGeometry::lineStyleSheet() const
 {
-    return QStringLiteral("QPushButton{border: none;color: rgb(68, 68, 68);text-align:left;padding-left:%1px;"
-                          "background: transparent;}QPushButton::hover{background: rgb(238, 238, 238);}"
-                          "QPushButton::checked{color: rgb(20,134,250);}")
+    return QStringLiteral("QPushButton{border: none;color: " ZOVOZ_CSS_DARK_TEXT ";text-align:left;padding-left:%1px;"
+                          "background: transparent;}QPushButton::hover{background: " ZOVOZ_CSS_LIGHT ";}"
+                          "QPushButton::checked{color: " ZOVOZ_CSS_ACCENT ";}")
         .arg(scaled(10));
 }

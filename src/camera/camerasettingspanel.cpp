@@ -5,6 +5,7 @@
 #include "camera/cameracontrolsmodel.h"
 #include "widgets/fonts.h"
 #include "widgets/panelpainter.h"
+#include "widgets/palette.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -18,7 +19,6 @@
 #include <linux/videodev2.h>
 
 namespace {
-const QColor kText(102, 102, 102);
 
 QString idName(const char *prefix, quint32 id)
 {
@@ -31,9 +31,9 @@ QString sliderSheet()
     const int border = S(2);
     const int groove = S(6);
     return QStringLiteral("QSlider{background:transparent;}"
-                          "QSlider::groove:horizontal{height:%1px;background:rgb(224,224,224);border-radius:%2px;}"
-                          "QSlider::sub-page:horizontal{background:rgb(20,134,250);border-radius:%2px;}"
-                          "QSlider::handle:horizontal{background:white;border:%3px solid rgb(20,134,250);"
+                          "QSlider::groove:horizontal{height:%1px;background:" ZOVOZ_CSS_BORDER ";border-radius:%2px;}"
+                          "QSlider::sub-page:horizontal{background:" ZOVOZ_CSS_ACCENT ";border-radius:%2px;}"
+                          "QSlider::handle:horizontal{background:white;border:%3px solid " ZOVOZ_CSS_ACCENT ";"
                           "width:%4px;height:%4px;margin:-%5px 0;border-radius:%6px;}"
                           "QSlider::sub-page:horizontal:disabled{background:rgb(200,200,200);}"
                           "QSlider::handle:horizontal:disabled{border-color:rgb(200,200,200);}")
@@ -47,9 +47,9 @@ QString sliderSheet()
 
 QString switchSheet()
 {
-    return QStringLiteral("QPushButton{background:rgb(238,238,238);border:none;border-radius:%1px;"
-                          "color:rgb(102,102,102);}"
-                          "QPushButton::checked{background:rgb(20,134,250);color:white;}"
+    return QStringLiteral("QPushButton{background:" ZOVOZ_CSS_LIGHT ";border:none;border-radius:%1px;"
+                          "color:" ZOVOZ_CSS_TEXT ";}"
+                          "QPushButton::checked{background:" ZOVOZ_CSS_ACCENT ";color:white;}"
                           "QPushButton::disabled{color:rgb(180,180,180);}")
         .arg(S(4));
 }
@@ -79,7 +79,7 @@ CameraSettingsPanel::CameraSettingsPanel(CameraControlsModel *model, QWidget *pa
     auto *title = new QLabel(tr("摄像头设置"), this);
     title->setObjectName(QStringLiteral("label_title"));
     title->setFont(pixelFont(title->font(), S(18), QFont::Bold));
-    title->setStyleSheet(QStringLiteral("QLabel{color:rgb(68,68,68);}"));
+    title->setStyleSheet(QStringLiteral("QLabel{color:" ZOVOZ_CSS_DARK_TEXT ";}"));
     title->setFixedHeight(S(36));
     m_layout->addWidget(title);
 
@@ -88,7 +88,7 @@ CameraSettingsPanel::CameraSettingsPanel(CameraControlsModel *model, QWidget *pa
     m_restore->setFont(pixelFont(m_restore->font(), S(16)));
     m_restore->setFixedSize(S(140), S(44));
     m_restore->setCursor(Qt::PointingHandCursor);
-    m_restore->setStyleSheet(QStringLiteral("QPushButton{background:rgb(20,134,250);color:white;border:none;"
+    m_restore->setStyleSheet(QStringLiteral("QPushButton{background:" ZOVOZ_CSS_ACCENT ";color:white;border:none;"
                                             "border-radius:%1px;}QPushButton::disabled{background:rgb(200,200,200);}")
                                  .arg(S(4)));
     connect(m_restore, &QPushButton::clicked, m_model, &CameraControlsModel::restoreDefaults);
@@ -132,7 +132,7 @@ QLabel *CameraSettingsPanel::makeNameLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(pixelFont(label->font(), S(16)));
-    label->setStyleSheet(QStringLiteral("QLabel{color:rgb(68,68,68);}"));
+    label->setStyleSheet(QStringLiteral("QLabel{color:" ZOVOZ_CSS_DARK_TEXT ";}"));
     label->setFixedWidth(S(64));
     return label;
 }
@@ -180,7 +180,7 @@ void CameraSettingsPanel::addSliderRow(QVBoxLayout *rows, quint32 id)
 
     auto *value = new QLabel(m_body);
     value->setFont(pixelFont(value->font(), S(14)));
-    value->setStyleSheet(QStringLiteral("QLabel{color:rgb(136,136,136);}"));
+    value->setStyleSheet(QStringLiteral("QLabel{color:" ZOVOZ_CSS_SECONDARY ";}"));
     value->setFixedWidth(S(64));
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(value);
@@ -269,7 +269,7 @@ void CameraSettingsPanel::rebuild()
         auto *none = new QLabel(tr("此摄像头没有可调节的设置"), m_body);
         none->setObjectName(QStringLiteral("label_noControls"));
         none->setFont(pixelFont(none->font(), S(16)));
-        none->setStyleSheet(QStringLiteral("QLabel{color:rgb(136,136,136);}"));
+        none->setStyleSheet(QStringLiteral("QLabel{color:" ZOVOZ_CSS_SECONDARY ";}"));
         none->setAlignment(Qt::AlignCenter);
         none->setFixedHeight(S(60));
         rows->addWidget(none);

@@ -4,6 +4,7 @@
 #include "gallery/panegeometry.h"
 #include "widgets/labelchip.h"
 #include "widgets/panelpainter.h"
+#include "widgets/palette.h"
 
 #include <QTransform>
 #include <QMouseEvent>
@@ -114,14 +115,14 @@ void CustomPushButton_2::paintEvent(QPaintEvent *)
     const int border = S(3);
     const int strip = S(35);
     const QRectF whole(0, 0, width(), height());
-    painter.fillPath(PanelPainter::panelPath(whole, radius), QColor(20, 20, 22));
+    painter.fillPath(PanelPainter::panelPath(whole, radius), Palette::kStatusBackground);
 
     const QRect target = pictureRect();
     if (!target.isEmpty())
         painter.drawPixmap(target, displayedPicture(target.size()));
 
     if (isChecked()) {
-        QPen pen(QColor(20, 134, 250), border, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+        QPen pen(Palette::kAccent, border, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(PanelPainter::panelPath(whole, radius));

@@ -1,6 +1,7 @@
 #include "gallery/custompushbutton_5.h"
 
 #include "app/publicfunction.h"
+#include "widgets/palette.h"
 
 #include <QPainter>
 
@@ -25,7 +26,7 @@ void CustomPushButton_5::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(rect(), radius, radius);
 
-    QPen pen(isChecked() ? QColor(20, 134, 250) : QColor(224, 224, 224), border, Qt::SolidLine,
+    QPen pen(isChecked() ? Palette::kAccent : Palette::kBorder, border, Qt::SolidLine,
              Qt::SquareCap, Qt::BevelJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
@@ -37,7 +38,7 @@ void CustomPushButton_5::paintEvent(QPaintEvent *)
     QFont font = painter.font();
     font.setPixelSize(S(16));
     painter.setFont(font);
-    painter.setPen(QColor(102, 102, 102));
+    painter.setPen(Palette::kText);
     const QRect numberRect(inner.x(), inner.y(), numberWidth, inner.height());
     painter.drawText(numberRect, Qt::AlignCenter, QString("%1").arg(m_index + 1));
 

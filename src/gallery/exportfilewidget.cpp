@@ -7,6 +7,7 @@
 #include "gallery/folderopener.h"
 #include "gallery/gallerytexts.h"
 #include "widgets/fonts.h"
+#include "widgets/palette.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,7 +98,7 @@ void ExportFileWidget::resize()
     ui->horizontalLayout_4->setSpacing(S(20));
     ui->verticalLayout_4->setContentsMargins(0, S(20), 0, 0);
     ui->verticalLayout_4->setSpacing(S(10));
-    const QString buttonStyle = QString("QPushButton{border: %1px solid rgb(224, 224, 224);color: rgb(102, 102, 102);"
+    const QString buttonStyle = QString("QPushButton{border: %1px solid " ZOVOZ_CSS_BORDER ";color: " ZOVOZ_CSS_TEXT ";"
                                         "background: white;border-radius: %2px;}")
                                     .arg(int(PublicFunction::getScaling()))
                                     .arg(S(4));
@@ -126,7 +127,7 @@ bool ExportFileWidget::isExportRunning() const { return m_thread && m_thread->is
 
 void ExportFileWidget::applySliderStyle(int value)
 {
-    const QColor fill = value > 0 ? QColor(20, 134, 250, 255) : QColor(0, 0, 0, 0);
+    const QColor fill = value > 0 ? Palette::kAccent : QColor(0, 0, 0, 0);
     const QString style =
         QString("QSlider{ border-radius: %1px; background: rgb(199,226,254);  margin: 0 0 0 0; }"
                 "          QSlider::groove:horizontal{ border: 1px solid transparent; height: %2px; }"

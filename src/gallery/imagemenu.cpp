@@ -14,6 +14,7 @@
 #include "widgets/fonts.h"
 #include "widgets/messagebox_tip.h"
 #include "widgets/panelpainter.h"
+#include "widgets/palette.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -107,20 +108,20 @@ void ImageMenu::resize()
 
     const int radius = S(4);
     ui->pAddPicture->setStyleSheet(
-        QString("QPushButton{border: 1px solid rgb(224,224,224);background: transparent;color: rgb(102,102,102);"
-                "border-radius: %1px;}QPushButton::hover{background: rgb(238,238,238);}")
+        QString("QPushButton{border: 1px solid " ZOVOZ_CSS_BORDER ";background: transparent;color: " ZOVOZ_CSS_TEXT ";"
+                "border-radius: %1px;}QPushButton::hover{background: " ZOVOZ_CSS_LIGHT ";}")
             .arg(radius));
     ui->pShowImgList->setStyleSheet(
-        QString("QPushButton{border: none;background: rgb(238,238,238);color: rgb(102,102,102);"
-                "border-bottom-left-radius: %1px;}QPushButton::checked{color: rgb(20,134,250);"
+        QString("QPushButton{border: none;background: " ZOVOZ_CSS_LIGHT ";color: " ZOVOZ_CSS_TEXT ";"
+                "border-bottom-left-radius: %1px;}QPushButton::checked{color: " ZOVOZ_CSS_ACCENT ";"
                 "background: transparent;}")
             .arg(radius));
     ui->pShowCameraList->setStyleSheet(
-        QString("QPushButton{border: none;background: rgb(238,238,238);color: rgb(102,102,102);"
-                "border-bottom-right-radius: %1px;}QPushButton::checked{color: rgb(20,134,250);"
+        QString("QPushButton{border: none;background: " ZOVOZ_CSS_LIGHT ";color: " ZOVOZ_CSS_TEXT ";"
+                "border-bottom-right-radius: %1px;}QPushButton::checked{color: " ZOVOZ_CSS_ACCENT ";"
                 "background: transparent;}")
             .arg(radius));
-    ui->pSave->setStyleSheet(QString("QPushButton{border: none;background: rgb(20,134,250);border-radius: %1px;"
+    ui->pSave->setStyleSheet(QString("QPushButton{border: none;background: " ZOVOZ_CSS_ACCENT ";border-radius: %1px;"
                                      "color:white;}QPushButton::!enabled{background: rgb(170,170,170);}")
                                  .arg(radius));
     ui->checkBox->setStyleSheet(
@@ -552,10 +553,5 @@ void ImageMenu::onSaveBtnClicked()
 
 void ImageMenu::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    PanelPainter::ShadowOptions options;
-    options.border = BORDER;
-    options.radius = PanelPainter::scaledRadius(4);
-    options.skipRingsBeyondThird = false;
-    PanelPainter::paintShadowedPanel(painter, size(), options);
+    PanelPainter::paintPanel(this, BORDER, PanelPainter::scaledRadius(4));
 }

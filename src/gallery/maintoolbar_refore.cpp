@@ -34,9 +34,5 @@ void MainToolBar_Refore::mSetIcon(const QPixmap &icon) { ui->pRefore->mSetIcon(i
 
 void MainToolBar_Refore::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    PanelPainter::ShadowOptions options;
-    options.border = BORDER;
-    options.radius = PanelPainter::scaledRadius(4);
-    PanelPainter::paintShadowedPanel(painter, size(), options);
+    PanelPainter::paintPanel(this, BORDER, PanelPainter::scaledRadius(4));
 }

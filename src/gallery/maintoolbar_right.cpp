@@ -10,6 +10,7 @@
 #include "widgets/fonts.h"
 #include "widgets/panelpainter.h"
 #include "widgets/panetags.h"
+#include "widgets/palette.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -43,13 +44,13 @@ void MainToolBar_right::initWidget()
 
     ui->pShowList->mSetIcon(QPixmap("://images/zhankai_1@2x.png"), QPixmap("://images/zhankai2_1@2x.png"),
                             QPixmap());
-    ui->pShowList->mSetColor(QColor(238, 238, 238), QColor(), QColor());
-    ui->pContrast->mSetText("对比教学", QColor(68, 68, 68), QColor());
+    ui->pShowList->mSetColor(Palette::kLight, QColor(), QColor());
+    ui->pContrast->mSetText("对比教学", Palette::kDarkText, QColor());
     ui->pContrast->mSetIcon(QPixmap("://images/duibi@2x.png"), QPixmap());
-    ui->pContrast->mSetColor(QColor(Qt::transparent), QColor(238, 238, 238), QColor());
-    ui->pSave->mSetText("保存", QColor(68, 68, 68), QColor());
+    ui->pContrast->mSetColor(QColor(Qt::transparent), Palette::kLight, QColor());
+    ui->pSave->mSetText("保存", Palette::kDarkText, QColor());
     ui->pSave->mSetIcon(QPixmap("://images/baocun@2x.png"), QPixmap());
-    ui->pSave->mSetColor(QColor(Qt::transparent), QColor(238, 238, 238), QColor());
+    ui->pSave->mSetColor(QColor(Qt::transparent), Palette::kLight, QColor());
     ui->pCancelContrast->setText("取消对比教学");
     ui->pCancelSave->setText("取消保存图片");
     ui->label_text_contrast->setText(GalleryTexts::contrastCountText(0));
@@ -100,8 +101,8 @@ void MainToolBar_right::resize()
                        static_cast<QWidget *>(ui->label_text_contrast), static_cast<QWidget *>(ui->label_text_save)})
         w->setFont(pixelFont(w->font(), S(14)));
     const QString cancelStyle =
-        QString("QPushButton{border: 1px solid rgb(224, 224, 224);border-radius: %1px;background: transparent;"
-                "color: rgb(102, 102, 102);}QPushButton::hover{background: rgb(238, 238, 238);}")
+        QString("QPushButton{border: 1px solid " ZOVOZ_CSS_BORDER ";border-radius: %1px;background: transparent;"
+                "color: " ZOVOZ_CSS_TEXT ";}QPushButton::hover{background: " ZOVOZ_CSS_LIGHT ";}")
             .arg(S(4));
     ui->pCancelContrast->setStyleSheet(cancelStyle);
     ui->pCancelSave->setStyleSheet(cancelStyle);
@@ -328,10 +329,5 @@ void MainToolBar_right::onPictureRemoved(int id)
 
 void MainToolBar_right::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    PanelPainter::ShadowOptions options;
-    options.border = BORDER;
-    options.radius = PanelPainter::scaledRadius(4);
-    options.skipRingsBeyondThird = true;
-    PanelPainter::paintShadowedPanel(painter, size(), options);
+    PanelPainter::paintPanel(this, BORDER, PanelPainter::scaledRadius(4), PanelPainter::Rings::FirstThree);
 }

@@ -7,11 +7,13 @@
 #include <QSize>
 #include <QString>
 
+#include "widgets/palette.h"
+
 class StatusPicture
 {
 public:
-    static QColor background() { return QColor(20, 20, 22); }
-    static QColor textColor() { return QColor(102, 102, 102); }
+    static QColor background() { return Palette::kStatusBackground; }
+    static QColor textColor() { return Palette::kText; }
     static QString standImagePath() { return QStringLiteral("://images/kongtai@2x.png"); }
 
     // Paints into target: the picture (when it has a size and is not null) and the

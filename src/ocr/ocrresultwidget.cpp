@@ -5,6 +5,7 @@
 #include "ocr/ocrtextexporter.h"
 #include "ui_ocrresultwidget.h"
 #include "widgets/messagebox_tip.h"
+#include "widgets/palette.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -100,7 +101,7 @@ void OCRResultWidget::resizeWidget()
 
     ui->textEdit->setContentsMargins(S(20), S(20), S(20), S(20));
     ui->textEdit->setStyleSheet(
-        QStringLiteral("QTextEdit{ background-attachment: scroll;background:rgb(238,238,238); color:rgb(68, 68, 68); "
+        QStringLiteral("QTextEdit{ background-attachment: scroll;background:" ZOVOZ_CSS_LIGHT "; color:" ZOVOZ_CSS_DARK_TEXT "; "
                        "border-radius:%1px; padding: %2 %2 %2 %2;}")
             .arg(S(4))
             .arg(S(20)));
@@ -120,8 +121,8 @@ void OCRResultWidget::resizeWidget()
             .arg(S(4)));
     ui->label_icon->setFixedSize(S(96), S(110));
 
-    const QString outlined = QStringLiteral("QPushButton{border:%1px solid rgb(20,134,250); border-radius:%2px; "
-                                            "color: rgb(20,134,250); background: transparent;}")
+    const QString outlined = QStringLiteral("QPushButton{border:%1px solid " ZOVOZ_CSS_ACCENT "; border-radius:%2px; "
+                                            "color: " ZOVOZ_CSS_ACCENT "; background: transparent;}")
                                  .arg(s)
                                  .arg(S(4));
     ui->pushButton_redo->setStyleSheet(outlined);
@@ -129,10 +130,10 @@ void OCRResultWidget::resizeWidget()
     ui->pushButton_copy->setStyleSheet(
         outlined + QStringLiteral("QPushButton::!enabled{border:none; background:rgb(204,204,204);color:white;}"));
     ui->pushButton_export->setStyleSheet(
-        QStringLiteral("QPushButton{border:none; background:rgb(20,134,250);border-radius:%1px; color: white;}")
+        QStringLiteral("QPushButton{border:none; background:" ZOVOZ_CSS_ACCENT ";border-radius:%1px; color: white;}")
             .arg(S(4)));
     ui->frame_2->setStyleSheet(
-        QStringLiteral("#frame_2{background:rgb(238,238,238); color:rgb(68, 68, 68); border-radius:%1px; }").arg(S(4)));
+        QStringLiteral("#frame_2{background:" ZOVOZ_CSS_LIGHT "; color:" ZOVOZ_CSS_DARK_TEXT "; border-radius:%1px; }").arg(S(4)));
 }
 
 void OCRResultWidget::copyText(const QString &text)

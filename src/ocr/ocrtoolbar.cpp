@@ -3,6 +3,7 @@
 #include "app/publicfunction.h"
 #include "widgets/custompushbutton_6.h"
 #include "widgets/panelpainter.h"
+#include "widgets/palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,14 +27,14 @@ void OCRToolBar::initWidget()
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_cancelButton->mSetIcon(QPixmap(QStringLiteral(":/images/yuansu1@2x.png")));
     m_cancelButton->mSetText(QStringLiteral("取消"));
-    m_cancelButton->mSetTextColor(QColor(102, 102, 102));
+    m_cancelButton->mSetTextColor(Palette::kText);
     connect(m_cancelButton, &QPushButton::clicked, this, &OCRToolBar::cancelSignal);
 
     m_startButton = new CustomPushButton_6(this);
     m_startButton->setObjectName(QStringLiteral("startButton"));
     m_startButton->mSetIcon(QPixmap(QStringLiteral(":/images/yuansu2@2x.png")));
     m_startButton->mSetText(QStringLiteral("识别"));
-    m_startButton->mSetTextColor(QColor(20, 134, 250));
+    m_startButton->mSetTextColor(Palette::kAccent);
     connect(m_startButton, &QPushButton::clicked, this, &OCRToolBar::startSignal);
 
     layout->addWidget(m_cancelButton);

@@ -5,6 +5,7 @@
 #include "ocr/ocrtoolbar.h"
 #include "widgets/customwidget_2.h"
 #include "widgets/messagebox_tip.h"
+#include "widgets/palette.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -17,7 +18,6 @@
 static int _RectMinSize = 40;
 
 namespace {
-const QColor kAccent(20, 134, 250);
 const QColor kVeil(0, 0, 0, 150);
 } // namespace
 
@@ -260,12 +260,12 @@ void OCRWidget::paintSelection(QPainter &painter)
     }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
 
-    QPen pen(kAccent, S(2), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    QPen pen(Palette::kAccent, S(2), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(m_selection);
 
-    painter.setBrush(kAccent);
+    painter.setBrush(Palette::kAccent);
     for (const QRect &handle : m_handles)
         painter.drawRoundedRect(handle, handle.width() / 2.0, handle.width() / 2.0);
     if (m_dragMode >= 0 && m_dragMode < OcrSelectionGeometry::kHandleCount) {

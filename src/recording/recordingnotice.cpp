@@ -3,6 +3,7 @@
 #include "app/publicfunction.h"
 #include "widgets/custompushbutton.h"
 #include "widgets/panelpainter.h"
+#include "widgets/palette.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ void RecordingNotice::resize()
     font.setPixelSize(S(16));
     m_open->setFont(font);
     m_open->setFixedHeight(S(34));
-    m_open->setStyleSheet(QStringLiteral("QPushButton{background:white;color:rgb(20, 134, 250);border:none;"
+    m_open->setStyleSheet(QStringLiteral("QPushButton{background:white;color:" ZOVOZ_CSS_ACCENT ";border:none;"
                                          "border-radius:%1px;padding:0 %2px;}")
                               .arg(S(4))
                               .arg(S(12)));

@@ -1,6 +1,7 @@
 #include "update/c_slider.h"
 
 #include "update/updateprogress.h"
+#include "widgets/palette.h"
 
 #include <QPainter>
 
@@ -29,5 +30,5 @@ void C_Slider::paintEvent(QPaintEvent *)
     const int filled = int(m_filledWidth);
     const qreal fillK = filled == width() ? roundK : 0.0;
     painter.fillPath(UpdateProgress::barPath(QRectF(0, 0, filled, height()), r, fillK),
-                     QColor(20, 134, 250));
+                     Palette::kAccent);
 }

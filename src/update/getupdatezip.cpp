@@ -8,6 +8,7 @@
 #include "update/signatureverifier.h"
 #include "update/updateprogress.h"
 #include "widgets/fonts.h"
+#include "widgets/palette.h"
 #include "ui_getupdatezip.h"
 
 #include <QCloseEvent>
@@ -95,7 +96,7 @@ void GetUpdateZip::resizeWidget()
     ui->label_logo->setFixedSize(S(32), S(32));
     ui->label_slider->setFixedSize(S(424), S(14));
     const QString buttonStyle =
-        QStringLiteral("QPushButton{ background: rgb(20,134,250); color: white; border-radius: %1px;}")
+        QStringLiteral("QPushButton{ background: " ZOVOZ_CSS_ACCENT "; color: white; border-radius: %1px;}")
             .arg(S(4));
     for (QPushButton *button : {static_cast<QPushButton *>(ui->pushButton_update),
                                 static_cast<QPushButton *>(ui->pushButton_cancel),

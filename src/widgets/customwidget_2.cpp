@@ -4,6 +4,7 @@
 #include "widgets/busyframes.h"
 #include "widgets/custompushbutton.h"
 #include "widgets/panelpainter.h"
+#include "widgets/palette.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -80,7 +81,7 @@ void CustomWidget_2::paintEvent(QPaintEvent *)
     const int textHeight = S(20);
     const QRectF card(0, 0, width(), height() - textHeight);
     painter.fillPath(PanelPainter::panelPath(card, S(16)), Qt::white);
-    painter.setPen(QColor(0x44, 0x44, 0x44));
+    painter.setPen(Palette::kDarkText);
     const QRect textRect(0, m_animationLabel->y() + m_animationLabel->height(), width(), textHeight);
     painter.drawText(textRect, Qt::AlignCenter, m_tip);
 }

@@ -3,6 +3,7 @@
 #include "app/deployconfig.h"
 #include "app/publicfunction.h"
 #include "widgets/custompushbutton.h"
+#include "widgets/palette.h"
 
 #include <QLabel>
 
@@ -10,8 +11,6 @@
 #include <QPainter>
 
 namespace {
-const QColor kCaptionColour(68, 68, 68, 255);
-const QColor kValueColour(136, 136, 136, 255);
 } // namespace
 
 MsgWidget::MsgWidget(QWidget *parent)
@@ -46,26 +45,26 @@ void MsgWidget::initWidget()
     m_logo->setScaledContents(true);
     m_logo->setPixmap(QPixmap(QStringLiteral(":/images/nuvikLogo.png")));
 
-    m_heading = addLabel(QStringLiteral("heading"), tr("ABOUT US"), kValueColour);
-    m_copyrightCaption = addLabel(QStringLiteral("copyrightCaption"), tr("版权所有："), kCaptionColour);
+    m_heading = addLabel(QStringLiteral("heading"), tr("ABOUT US"), Palette::kSecondary);
+    m_copyrightCaption = addLabel(QStringLiteral("copyrightCaption"), tr("版权所有："), Palette::kDarkText);
     m_copyrightValue = addLabel(QStringLiteral("copyrightValue"),
-                                tr("Copyright © Nuvik. All rights reserved."), kValueColour);
+                                tr("Copyright © Nuvik. All rights reserved."), Palette::kSecondary);
     // The maker's address, telephone and web site belong to the installation.
-    m_addressCaption = addLabel(QStringLiteral("addressCaption"), tr("联系地址："), kCaptionColour);
-    m_addressValue = addLabel(QStringLiteral("addressValue"), DeployConfig::aboutAddress(), kValueColour);
-    m_telephoneCaption = addLabel(QStringLiteral("telephoneCaption"), tr("联系电话："), kCaptionColour);
-    m_telephoneValue = addLabel(QStringLiteral("telephoneValue"), DeployConfig::aboutTelephone(), kValueColour);
-    m_webCaption = addLabel(QStringLiteral("webCaption"), tr("官方网址："), kCaptionColour);
-    m_webValue = addLabel(QStringLiteral("webValue"), DeployConfig::aboutWebsite(), kValueColour);
-    m_versionCaption = addLabel(QStringLiteral("versionCaption"), tr("当前版本："), kCaptionColour);
-    m_versionValue = addLabel(QStringLiteral("versionValue"), tr("1.0.6.0"), kValueColour);
+    m_addressCaption = addLabel(QStringLiteral("addressCaption"), tr("联系地址："), Palette::kDarkText);
+    m_addressValue = addLabel(QStringLiteral("addressValue"), DeployConfig::aboutAddress(), Palette::kSecondary);
+    m_telephoneCaption = addLabel(QStringLiteral("telephoneCaption"), tr("联系电话："), Palette::kDarkText);
+    m_telephoneValue = addLabel(QStringLiteral("telephoneValue"), DeployConfig::aboutTelephone(), Palette::kSecondary);
+    m_webCaption = addLabel(QStringLiteral("webCaption"), tr("官方网址："), Palette::kDarkText);
+    m_webValue = addLabel(QStringLiteral("webValue"), DeployConfig::aboutWebsite(), Palette::kSecondary);
+    m_versionCaption = addLabel(QStringLiteral("versionCaption"), tr("当前版本："), Palette::kDarkText);
+    m_versionValue = addLabel(QStringLiteral("versionValue"), tr("1.0.6.0"), Palette::kSecondary);
     m_facts = {{m_copyrightCaption, m_copyrightValue, m_copyrightValue->text()},
                {m_addressCaption, m_addressValue, m_addressValue->text()},
                {m_telephoneCaption, m_telephoneValue, m_telephoneValue->text()},
                {m_webCaption, m_webValue, m_webValue->text()},
                {m_versionCaption, m_versionValue, m_versionValue->text()}};
-    m_shortcutCaption = addLabel(QStringLiteral("shortcutCaption"), tr("快捷键："), kCaptionColour);
-    m_shortcutValue = addLabel(QStringLiteral("shortcutValue"), QString(), kValueColour);
+    m_shortcutCaption = addLabel(QStringLiteral("shortcutCaption"), tr("快捷键："), Palette::kDarkText);
+    m_shortcutValue = addLabel(QStringLiteral("shortcutValue"), QString(), Palette::kSecondary);
     m_shortcutValue->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_shortcutCaption->hide();
     m_shortcutValue->hide();

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QWidget>
 
 namespace PanelPainter {
 
@@ -58,6 +59,16 @@ void paintShadowedPanel(QPainter &painter, const QSize &size, const ShadowOption
         painter.drawPath(path);
     }
     painter.restore();
+}
+
+void paintPanel(QWidget *widget, int border, int radius, Rings rings)
+{
+    QPainter painter(widget);
+    ShadowOptions options;
+    options.border = border;
+    options.radius = radius;
+    options.skipRingsBeyondThird = rings == Rings::FirstThree;
+    paintShadowedPanel(painter, widget->size(), options);
 }
 
 void paintOutlinedPopup(QPainter &painter, const QSize &size, int radius)

@@ -7,6 +7,7 @@
 #include <QSize>
 
 class QPainter;
+class QWidget;
 
 namespace PanelPainter {
 
@@ -30,6 +31,13 @@ struct ShadowOptions
 // Fills the widget with transparency, then draws the white panel inset by
 // `border` with its soft grey rings.
 void paintShadowedPanel(QPainter &painter, const QSize &widgetSize, const ShadowOptions &options);
+
+// Which of the soft grey rings around a panel are drawn.
+enum class Rings { All, FirstThree };
+
+// The paintEvent of a floating toolbar or menu: the shadowed white panel over the
+// whole widget, `border` pixels in, with corners of `radius` pixels.
+void paintPanel(QWidget *widget, int border, int radius, Rings rings = Rings::All);
 
 // The pop-up pages of the drawing toolbar are top-level translucent windows, so
 // the whole widget is cleared to transparency before the white panel with its

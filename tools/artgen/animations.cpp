@@ -2,6 +2,7 @@
 // 50 frames of a turning ring of dots for the camera cover.
 #include "artcanvas.h"
 #include "artwork.h"
+#include "widgets/palette.h"
 
 #include <QConicalGradient>
 #include <QtMath>
@@ -26,7 +27,7 @@ void drawArcFrame(QPainter &p, int index)
     const qreal span = 110;
     QConicalGradient tail(centre, head);
     tail.setColorAt(0, kAccent);
-    tail.setColorAt(span / 360.0, QColor(20, 134, 250, 0));
+    tail.setColorAt(span / 360.0, Palette::withAlpha(Palette::kAccent, 0));
     tail.setColorAt(1, kAccent);
     p.setPen(QPen(QBrush(tail), 5, Qt::SolidLine, Qt::RoundCap));
     const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);

@@ -4,13 +4,6 @@
 
 namespace Art {
 
-const QColor kAccent(20, 134, 250);
-const QColor kText(102, 102, 102);
-const QColor kSecondary(0x88, 0x88, 0x88);
-const QColor kBorder(224, 224, 224);
-const QColor kLight(0xEE, 0xEE, 0xEE);
-const QColor kWhite(255, 255, 255);
-
 ArtCanvas::ArtCanvas(const QSizeF &designSize, qreal ratio)
     : m_image(qRound(designSize.width() * ratio), qRound(designSize.height() * ratio),
               QImage::Format_ARGB32_Premultiplied)

@@ -7,16 +7,18 @@
 #include <QPointF>
 #include <QSizeF>
 
-// Shared palette and drawing helpers of the artwork. All drawing happens in design
+#include "widgets/palette.h"
+
+// The program's palette and the drawing helpers of the artwork. All drawing happens in design
 // units; the canvas scales the painter for "@2x" pictures.
 namespace Art {
 
-extern const QColor kAccent;     // checked states and primary actions
-extern const QColor kText;       // normal icon and text colour
-extern const QColor kSecondary;  // secondary text
-extern const QColor kBorder;     // hair lines
-extern const QColor kLight;      // hover / track background
-extern const QColor kWhite;
+using Palette::kAccent;
+using Palette::kBorder;
+using Palette::kLight;
+using Palette::kSecondary;
+using Palette::kText;
+using Palette::kWhite;
 
 // A transparent picture of `designSize` × `ratio` pixels with an antialiased painter
 // already scaled to design units.

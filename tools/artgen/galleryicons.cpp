@@ -1,6 +1,7 @@
 // Right toolbar, gallery items, picture export and text recognition pictures.
 #include "artcanvas.h"
 #include "artwork.h"
+#include "widgets/palette.h"
 
 using namespace Art;
 
@@ -136,8 +137,8 @@ std::vector<Picture> galleryIcons()
     return {
         {"zhankai_1@2x.png", QSizeF(20, 20), 2, [](QPainter &p) { drawChevron(p, kText, true); }},
         {"zhankai2_1@2x.png", QSizeF(20, 20), 2, [](QPainter &p) { drawChevron(p, kAccent, false); }},
-        {"duibi@2x.png", QSizeF(30, 30), 2, [](QPainter &p) { drawCompare(p, QColor(68, 68, 68)); }},
-        {"baocun@2x.png", QSizeF(30, 30), 2, [](QPainter &p) { drawSave(p, QColor(68, 68, 68)); }},
+        {"duibi@2x.png", QSizeF(30, 30), 2, [](QPainter &p) { drawCompare(p, Palette::kDarkText); }},
+        {"baocun@2x.png", QSizeF(30, 30), 2, [](QPainter &p) { drawSave(p, Palette::kDarkText); }},
         {"xuanxiang1@2x.png", QSizeF(20, 20), 2, [](QPainter &p) { drawCheckBox(p, false); }},
         {"xuanxiang2@2x.png", QSizeF(20, 20), 2, [](QPainter &p) { drawCheckBox(p, true); }},
         {"shanchu@2x.png", QSizeF(17, 17), 2, [](QPainter &p) { drawDelete(p, kText); }},

@@ -2,6 +2,7 @@
 // close crosses of the dialogs.
 #include "artcanvas.h"
 #include "artwork.h"
+#include "widgets/palette.h"
 
 using namespace Art;
 
@@ -148,13 +149,13 @@ std::vector<Picture> menuIcons()
         {"caidan_1@2x.png", QSizeF(30, 30), 2, [](QPainter &p) { drawMenu(p, kText); }},
         {"caidan_2@2x.png", QSizeF(30, 30), 2, [](QPainter &p) { drawMenu(p, kWhite); }},
         {"zuixiaohua_1@2x.png", QSizeF(30, 30), 2, [](QPainter &p) { drawMinimise(p, kText); }},
-        {"shebei@2x.png", QSizeF(32, 32), 2, [](QPainter &p) { drawDevice(p, QColor(68, 68, 68)); }},
+        {"shebei@2x.png", QSizeF(32, 32), 2, [](QPainter &p) { drawDevice(p, Palette::kDarkText); }},
         {"shebei2@2x.png", QSizeF(32, 32), 2, [](QPainter &p) { drawDevice(p, kWhite); }},
-        {"fenbianlv@2x.png", QSizeF(32, 32), 2, [](QPainter &p) { drawResolution(p, QColor(68, 68, 68)); }},
+        {"fenbianlv@2x.png", QSizeF(32, 32), 2, [](QPainter &p) { drawResolution(p, Palette::kDarkText); }},
         {"fenbianlv2@2x.png", QSizeF(32, 32), 2, [](QPainter &p) { drawResolution(p, kWhite); }},
-        {"guanyu@2x.png", QSizeF(32, 32), 2, [](QPainter &p) { drawAbout(p, QColor(68, 68, 68)); }},
-        {"shezhi@2x.png", QSizeF(32, 32), 2, [](QPainter &p) { drawCameraSettings(p, QColor(68, 68, 68)); }},
-        {"tuichu@2x.png", QSizeF(32, 32), 2, [](QPainter &p) { drawExit(p, QColor(68, 68, 68)); }},
+        {"guanyu@2x.png", QSizeF(32, 32), 2, [](QPainter &p) { drawAbout(p, Palette::kDarkText); }},
+        {"shezhi@2x.png", QSizeF(32, 32), 2, [](QPainter &p) { drawCameraSettings(p, Palette::kDarkText); }},
+        {"tuichu@2x.png", QSizeF(32, 32), 2, [](QPainter &p) { drawExit(p, Palette::kDarkText); }},
         {"qiehuan_1@2x.png", QSizeF(17, 18), 2, [](QPainter &p) { drawSwitchSides(p, true); }},
         {"qiehuan2_1@2x.png", QSizeF(17, 18), 2, [](QPainter &p) { drawSwitchSides(p, false); }},
         {"guanbi.png", QSizeF(56, 56), 1, drawPaneClose},

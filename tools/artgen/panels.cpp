@@ -1,6 +1,7 @@
 // Backgrounds, logos, the empty camera stand, the eraser footprint and its handle.
 #include "artcanvas.h"
 #include "artwork.h"
+#include "widgets/palette.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -58,7 +59,7 @@ void drawEmptyStand(QPainter &p)
     p.drawLine(QPointF(20, 18), QPointF(42, 10));
     p.setBrush(c);
     p.drawPath(roundedRect(QRectF(36, 5, 24, 11), 3.5));
-    p.setPen(QPen(QColor(102, 102, 102, 160), 1.6, Qt::DashLine, Qt::RoundCap));
+    p.setPen(QPen(Palette::withAlpha(Palette::kText, 160), 1.6, Qt::DashLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawPath(roundedRect(QRectF(30, 42, 28, 24), 2));
 }
@@ -70,7 +71,7 @@ void drawEraserFootprint(QPainter &p)
     p.setBrush(QColor(255, 255, 255, 235));
     p.drawPath(roundedRect(r, 12));
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(20, 134, 250, 40));
+    p.setBrush(Palette::withAlpha(Palette::kAccent, 40));
     p.drawPath(roundedRect(QRectF(2, 104, 104, 38), 12).intersected(roundedRect(r, 12)));
     p.setPen(QPen(QColor(200, 200, 200), 1.5));
     p.drawLine(QPointF(12, 104), QPointF(96, 104));
@@ -123,7 +124,7 @@ void drawAboutBackground(QPainter &p)
     decorateWithCircles(p, QRectF(1000, 0, 645, 963), QColor(255, 255, 255, 90));
     p.translate(1120, 330);
     p.scale(3.6, 3.6);
-    drawStandGlyph(p, QColor(20, 134, 250, 150), 3);
+    drawStandGlyph(p, Palette::withAlpha(Palette::kAccent, 150), 3);
     p.restore();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/publicfunction.h"
 #include "widgets/panelpainter.h"
+#include "widgets/palette.h"
 
 #include <QPainter>
 
@@ -24,7 +25,7 @@ void CustomPushButton_7::paintEvent(QPaintEvent *)
     const int radius = PanelPainter::scaledRadius(6);
 
     if (isChecked()) {
-        painter.setPen(QPen(QColor("#1486FA"), S(2), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.setPen(QPen(Palette::kAccent, S(2), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(PanelPainter::panelPath(QRectF(0, 0, width(), height()), radius));
     }

@@ -1,6 +1,7 @@
 #include "canvas/toolbar/custompushbutton_8.h"
 
 #include "app/publicfunction.h"
+#include "widgets/palette.h"
 
 #include <QPainter>
 
@@ -30,7 +31,7 @@ void CustomPushButton_8::paintEvent(QPaintEvent *)
 
     if (isChecked()) {
         const int s = S(1);
-        painter.setPen(QPen(QColor("#1486FA"), 2 * s));
+        painter.setPen(QPen(Palette::kAccent, 2 * s));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(QRect(s, s, width() - 2 * s, height() - 2 * s));
     }

@@ -2,6 +2,7 @@
 
 #include "app/publicfunction.h"
 #include "widgets/panelpainter.h"
+#include "widgets/palette.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -99,7 +100,7 @@ void EarsePage::paintEvent(QPaintEvent *)
     QFont font(QStringLiteral("Microsoft YaHei"));
     font.setPixelSize(S(14));
     painter.setFont(font);
-    painter.setPen(QColor("#888888"));
+    painter.setPen(Palette::kSecondary);
     painter.drawText(track.adjusted(0, 0, -S(33), 0), Qt::AlignRight | Qt::AlignVCenter, tr(">>>   滑动清屏"));
 
     // Hide the part of the text the handle has passed.

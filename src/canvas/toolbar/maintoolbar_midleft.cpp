@@ -7,6 +7,7 @@
 #include "canvas/toolbar/earsepage.h"
 #include "canvas/toolbar/penpage.h"
 #include "widgets/panelpainter.h"
+#include "widgets/palette.h"
 
 #include <QButtonGroup>
 #include <QPainter>
@@ -14,9 +15,6 @@
 namespace {
 int BORDER = 3;
 int BORDER_1 = 3;
-const QColor kHover("#EEEEEE");
-const QColor kText("#666666");
-const QColor kAccent("#1486FA");
 
 int screenFactor() { return int(PublicFunction::getScaling()); }
 
@@ -24,8 +22,8 @@ void dressButton(CustomPushButton_1 *button, const QString &text, const char *no
 {
     button->mSetIcon(QPixmap(QString::fromLatin1(normalIcon)),
                      checkedIcon ? QPixmap(QString::fromLatin1(checkedIcon)) : QPixmap(), QPixmap());
-    button->mSetColor(kHover, QColor(), QColor());
-    button->mSetText(text, kText, kAccent);
+    button->mSetColor(Palette::kLight, QColor(), QColor());
+    button->mSetText(text, Palette::kText, Palette::kAccent);
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/publicfunction.h"
 #include "widgets/panelpainter.h"
+#include "widgets/palette.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -108,8 +109,8 @@ void ControlMenu::resize()
     m_ui->horizontalLayout_5->setSpacing(S(10));
 
     const QString buttonSheet =
-        QStringLiteral("QPushButton{background:white;color:rgb(102, 102, 102);border:%1px solid "
-                       "rgb(224, 224, 224);border-radius:%2px;}")
+        QStringLiteral("QPushButton{background:white;color:" ZOVOZ_CSS_TEXT ";border:%1px solid "
+                       ZOVOZ_CSS_BORDER ";border-radius:%2px;}")
             .arg(S(1))
             .arg(S(2));
     const std::pair<CustomPushButton *, const char *> iconButtons[] = {
@@ -134,21 +135,21 @@ void ControlMenu::resize()
     }
 
     m_ui->label_line->setFixedHeight(S(1));
-    m_ui->label_line->setStyleSheet(QStringLiteral("QLabel{\nbackground: rgb(224, 224, 224);\n}"));
+    m_ui->label_line->setStyleSheet(QStringLiteral("QLabel{\nbackground: " ZOVOZ_CSS_BORDER ";\n}"));
     m_ui->label_line->setText(QString());
 
     m_ui->frame->setFixedSize(S(194), S(42));
     m_ui->frame->setStyleSheet(
-        QStringLiteral("#frame{background: rgb(238, 238, 238);border: none;border-radius:%1px;}").arg(S(4)));
+        QStringLiteral("#frame{background: " ZOVOZ_CSS_LIGHT ";border: none;border-radius:%1px;}").arg(S(4)));
     const QString switchSheet =
         QStringLiteral("QPushButton{background: transparent;border: none;border-radius: %1px;color: rgb(102, "
-                       "102, 102);}QPushButton::checked{background: rgb(20, 134, 250);color: white;}")
+                       "102, 102);}QPushButton::checked{background: " ZOVOZ_CSS_ACCENT ";color: white;}")
             .arg(S(2));
     m_ui->pDynamic->setText(tr("实时"));
     m_ui->pStatic->setText(tr("定格"));
     m_mirrorFrame->setFixedSize(S(194), S(42));
     m_mirrorFrame->setStyleSheet(
-        QStringLiteral("#frame_mirror{background: rgb(238, 238, 238);border: none;border-radius:%1px;}").arg(S(4)));
+        QStringLiteral("#frame_mirror{background: " ZOVOZ_CSS_LIGHT ";border: none;border-radius:%1px;}").arg(S(4)));
     m_mirror->setText(tr("左右镜像"));
     m_flip->setText(tr("上下翻转"));
     const QString disabledSheet = QStringLiteral("QPushButton::disabled{color: rgb(180, 180, 180);}");

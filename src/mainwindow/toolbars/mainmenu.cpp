@@ -5,15 +5,12 @@
 #include "app/globals.h"
 #include "app/publicfunction.h"
 #include "widgets/panelpainter.h"
+#include "widgets/palette.h"
 
 #include <QPainter>
 
 namespace {
 int BORDER = 3;
-const QColor kTextColour(68, 68, 68);
-const QColor kHoverColour(238, 238, 238);
-const QColor kAccent(20, 134, 250);
-const QColor kDisabledText(136, 136, 136);
 const char *const kDevicesIcon = "://images/shebei@2x.png";
 const char *const kResolutionIcon = "://images/fenbianlv@2x.png";
 constexpr int kRows = 5;
@@ -40,28 +37,28 @@ void MainMenu::initWidget()
     setLayout(m_ui->verticalLayout);
     m_ui->verticalLayoutWidget->hide();
 
-    m_ui->pDevices->mSetText(tr("设备列表"), kTextColour, Qt::white);
+    m_ui->pDevices->mSetText(tr("设备列表"), Palette::kDarkText, Qt::white);
     m_ui->pDevices->mSetIcon(QPixmap(QString::fromLatin1(kDevicesIcon)),
                              QPixmap(QStringLiteral("://images/shebei2@2x.png")));
-    m_ui->pDevices->mSetColor(Qt::transparent, kHoverColour, kAccent);
+    m_ui->pDevices->mSetColor(Qt::transparent, Palette::kLight, Palette::kAccent);
 
-    m_ui->pResolution->mSetText(tr("分辨率"), kTextColour, Qt::white);
+    m_ui->pResolution->mSetText(tr("分辨率"), Palette::kDarkText, Qt::white);
     m_ui->pResolution->mSetIcon(QPixmap(QString::fromLatin1(kResolutionIcon)),
                                 QPixmap(QStringLiteral("://images/fenbianlv2@2x.png")));
-    m_ui->pResolution->mSetColor(Qt::transparent, kHoverColour, kAccent);
+    m_ui->pResolution->mSetColor(Qt::transparent, Palette::kLight, Palette::kAccent);
 
-    m_ui->pCameraSettings->mSetText(tr("摄像头设置"), kTextColour, QColor());
+    m_ui->pCameraSettings->mSetText(tr("摄像头设置"), Palette::kDarkText, QColor());
     m_ui->pCameraSettings->mSetIcon(QPixmap(QStringLiteral("://images/shezhi@2x.png")));
-    m_ui->pCameraSettings->mSetColor(Qt::transparent, kHoverColour, QColor());
+    m_ui->pCameraSettings->mSetColor(Qt::transparent, Palette::kLight, QColor());
 
-    m_ui->pAbout->mSetText(tr("关于我们"), kTextColour, QColor());
+    m_ui->pAbout->mSetText(tr("关于我们"), Palette::kDarkText, QColor());
     m_ui->pAbout->mSetIcon(QPixmap(QStringLiteral("://images/guanyu@2x.png")));
-    m_ui->pAbout->mSetColor(Qt::transparent, kHoverColour, QColor());
+    m_ui->pAbout->mSetColor(Qt::transparent, Palette::kLight, QColor());
 
     // The host decides before the window is built whether this quits or goes back.
-    m_ui->pExit->mSetText(e_EmbeddedToWhiteBoard ? tr("返回白板") : tr("退出展台"), kTextColour, QColor());
+    m_ui->pExit->mSetText(e_EmbeddedToWhiteBoard ? tr("返回白板") : tr("退出展台"), Palette::kDarkText, QColor());
     m_ui->pExit->mSetIcon(QPixmap(QStringLiteral("://images/tuichu@2x.png")));
-    m_ui->pExit->mSetColor(Qt::transparent, kHoverColour, QColor());
+    m_ui->pExit->mSetColor(Qt::transparent, Palette::kLight, QColor());
 
     connect(m_ui->pDevices, &QPushButton::toggled, this, &MainMenu::onDevicesBtnToggled);
     connect(m_ui->pResolution, &QPushButton::toggled, this, &MainMenu::onResolutionBtnToggled);
@@ -148,19 +145,15 @@ bool MainMenu::closeOpenList()
 
 void MainMenu::setDeviceBtnEnabled(bool enabled)
 {
-    m_ui->pDevices->mSetEnabled(enabled, QPixmap(QString::fromLatin1(kDevicesIcon)), kDisabledText);
+    m_ui->pDevices->mSetEnabled(enabled, QPixmap(QString::fromLatin1(kDevicesIcon)), Palette::kSecondary);
 }
 
 void MainMenu::setResolutionBtnEnabled(bool enabled)
 {
-    m_ui->pResolution->mSetEnabled(enabled, QPixmap(QString::fromLatin1(kResolutionIcon)), kDisabledText);
+    m_ui->pResolution->mSetEnabled(enabled, QPixmap(QString::fromLatin1(kResolutionIcon)), Palette::kSecondary);
 }
 
 void MainMenu::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    PanelPainter::ShadowOptions options;
-    options.border = BORDER;
-    options.radius = PanelPainter::scaledRadius(4);
-    PanelPainter::paintShadowedPanel(painter, size(), options);
+    PanelPainter::paintPanel(this, BORDER, PanelPainter::scaledRadius(4));
 }

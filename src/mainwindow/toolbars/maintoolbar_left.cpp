@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/publicfunction.h"
 #include "widgets/panelpainter.h"
+#include "widgets/palette.h"
 
 #include <QPainter>
 
@@ -37,9 +38,9 @@ void MainToolBar_Left::initWidget()
 
     m_ui->pMenu->mSetIcon(QPixmap(QStringLiteral(":/images/caidan_1@2x.png")),
                           QPixmap(QStringLiteral(":/images/caidan_2@2x.png")), QPixmap());
-    m_ui->pMenu->mSetColor(QColor(238, 238, 238), QColor(), QColor(20, 134, 250));
+    m_ui->pMenu->mSetColor(Palette::kLight, QColor(), Palette::kAccent);
     m_ui->pHide->mSetIcon(QPixmap(QStringLiteral("://images/zuixiaohua_1@2x.png")), QPixmap(), QPixmap());
-    m_ui->pHide->mSetColor(QColor(238, 238, 238), QColor(), QColor());
+    m_ui->pHide->mSetColor(Palette::kLight, QColor(), QColor());
 
     connect(m_ui->pMenu, &QPushButton::toggled, this, &MainToolBar_Left::onMenuBtnToggled);
     connect(m_ui->pHide, &QPushButton::clicked, this, &MainToolBar_Left::toMinimize);
@@ -98,9 +99,5 @@ void MainToolBar_Left::onMenuBtnToggled(bool checked)
 
 void MainToolBar_Left::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    PanelPainter::ShadowOptions options;
-    options.border = BORDER;
-    options.radius = PanelPainter::scaledRadius(4);
-    PanelPainter::paintShadowedPanel(painter, size(), options);
+    PanelPainter::paintPanel(this, BORDER, PanelPainter::scaledRadius(4));
 }

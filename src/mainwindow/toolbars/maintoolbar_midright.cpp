@@ -5,6 +5,7 @@
 #include "app/publicfunction.h"
 #include "mainwindow/toolbars/controlmenu.h"
 #include "widgets/panelpainter.h"
+#include "widgets/palette.h"
 
 #include <QPainter>
 
@@ -15,10 +16,6 @@ constexpr int kSpacing = 10;
 constexpr int kSideMargin = 12;
 constexpr int kTopMargin = 5;
 constexpr int kButtons = 4;
-const QColor kHoverColour(238, 238, 238);
-const QColor kTextColour(102, 102, 102);
-const QColor kAccent(20, 134, 250);
-const QColor kDisabledText(136, 136, 136);
 } // namespace
 
 MainToolBar_MidRight::MainToolBar_MidRight(QWidget *parent)
@@ -40,8 +37,8 @@ static void setUpButton(CustomPushButton_1 *button, const char *icon, const QStr
                         const QColor &checkedBackground)
 {
     button->mSetIcon(QPixmap(QString::fromLatin1(icon)), QPixmap(), QPixmap());
-    button->mSetText(text, kTextColour, kAccent);
-    button->mSetColor(kHoverColour, QColor(), checkedBackground);
+    button->mSetText(text, Palette::kText, Palette::kAccent);
+    button->mSetColor(Palette::kLight, QColor(), checkedBackground);
 }
 
 // The recording button's icons, drawn at twice the design size like the other
@@ -52,7 +49,7 @@ static QPixmap recordIcon(bool stop)
     icon.fill(Qt::transparent);
     QPainter painter(&icon);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(kTextColour, 5));
+    painter.setPen(QPen(Palette::kText, 5));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(QRectF(18, 18, 64, 64));
     painter.setPen(Qt::NoPen);
@@ -69,7 +66,7 @@ void MainToolBar_MidRight::initWidget()
     setUpButton(m_ui->pScreenShots, "://images/jietu@2x.png", tr("截图"), QColor());
     setUpButton(m_ui->pOCR, "://images/wenzishibie@2x.png", tr("文字识别"), QColor());
     setUpButton(m_ui->pTackPhoto, "://images/paizhao@2x.png", tr("拍照"), QColor());
-    setUpButton(m_ui->pControl, "://images/gengduo_1@2x.png", tr("画面控制"), kHoverColour);
+    setUpButton(m_ui->pControl, "://images/gengduo_1@2x.png", tr("画面控制"), Palette::kLight);
 
     connect(m_ui->pScreenShots, &QPushButton::clicked, this, &MainToolBar_MidRight::action_screenshots);
     connect(m_ui->pOCR, &QPushButton::clicked, this, &MainToolBar_MidRight::action_ocr);
@@ -82,8 +79,8 @@ void MainToolBar_MidRight::initWidget()
     m_record->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     m_ui->horizontalLayout->addWidget(m_record);
     m_record->mSetIcon(recordIcon(false), recordIcon(true), QPixmap());
-    m_record->mSetText(tr("录制"), kTextColour, kAccent);
-    m_record->mSetColor(kHoverColour, QColor(), kHoverColour);
+    m_record->mSetText(tr("录制"), Palette::kText, Palette::kAccent);
+    m_record->mSetColor(Palette::kLight, QColor(), Palette::kLight);
     // The window decides whether a recording runs; the button only shows it.
     connect(m_record, &QPushButton::clicked, this, [this] {
         m_record->setChecked(!m_record->isChecked());
@@ -134,7 +131,7 @@ int MainToolBar_MidRight::getBorder() const
 
 void MainToolBar_MidRight::setEnabled(bool enabled)
 {
-    m_ui->pTackPhoto->mSetEnabled(enabled, kDisabledText);
+    m_ui->pTackPhoto->mSetEnabled(enabled, Palette::kSecondary);
 }
 
 QPoint MainToolBar_MidRight::controlMenuPosition(const QPoint &toolbarPos, int buttonX, int buttonWidth,
@@ -168,10 +165,5 @@ void MainToolBar_MidRight::showControlMenu()
 
 void MainToolBar_MidRight::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    PanelPainter::ShadowOptions options;
-    options.border = BORDER;
-    options.radius = PanelPainter::scaledRadius(12);
-    options.skipRingsBeyondThird = true;
-    PanelPainter::paintShadowedPanel(painter, size(), options);
+    PanelPainter::paintPanel(this, BORDER, PanelPainter::scaledRadius(12), PanelPainter::Rings::FirstThree);
 }
