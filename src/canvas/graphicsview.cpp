@@ -292,6 +292,16 @@ void GraphicsView::showLayer(const StrokeLayer &layer)
     m_scene->putLayer(StrokeLayer::mapped(layer, toScene));
 }
 
+StrokePaths GraphicsView::layerStrokes() const
+{
+    if (m_layerPending)
+        return StrokePaths::of(m_pendingLayer.strokes);
+    QTransform toScene;
+    if (!layerToScene(&toScene) || !toScene.isInvertible())
+        return StrokePaths();
+    return StrokePaths::of(m_scene->strokeItems(), toScene.inverted());
+}
+
 // ---------------------------------------------------------------- zoom and rotation
 
 double GraphicsView::currentScale() const

@@ -9,6 +9,7 @@
 
 #include "camera/liveframe.h"
 #include "canvas/strokelayer.h"
+#include "canvas/strokepaths.h"
 #include "canvas/viewtool.h"
 
 class QGestureEvent;
@@ -66,6 +67,8 @@ public:
     // Lays ink over the picture; without a picture yet (the camera's first frame is
     // still to come) it waits for one.
     void showLayer(const StrokeLayer &layer);
+    // Copies of the shown ink's strokes, in the same terms as takeLayer().
+    StrokePaths layerStrokes() const;
     // A still picture shown prepared (turned and fitted into the view's size): how
     // the picture's own pixels land on the prepared one, and the picture's width.
     void setStillPictureMapping(const QTransform &pictureToPrepared, double pictureWidth);

@@ -22,3 +22,9 @@ HistoryStep InkLayers::strokes(quint64 key) const
 {
     return m_layers.value(key).strokes;
 }
+
+StrokePaths InkLayers::paths(quint64 key) const
+{
+    const auto found = m_layers.constFind(key);
+    return found == m_layers.cend() ? StrokePaths() : StrokePaths::of(found->strokes);
+}

@@ -3,6 +3,7 @@
 // history, per picture key (the live page has key 0; gallery pictures keep the
 // gallery's stable keys, which never come back once a picture is deleted).
 #include "canvas/strokelayer.h"
+#include "canvas/strokepaths.h"
 
 #include <QHash>
 
@@ -18,6 +19,7 @@ public:
     bool contains(quint64 key) const { return m_layers.contains(key); }
     // Strokes of key's layer (empty when there is none), for drawing it elsewhere.
     HistoryStep strokes(quint64 key) const;
+    StrokePaths paths(quint64 key) const;
     int count() const { return m_layers.size(); }
 
 private:

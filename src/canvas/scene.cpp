@@ -440,11 +440,26 @@ StrokeLayer Scene::takeLayer()
     m_eraserTouchId = -1;
     StrokeLayer layer;
     layer.strokes = inSceneOrder(snapshot());
+    // A stroke dragged with the move tool lies where its item (or its group) was
+    // moved to: the layer keeps it there in the path itself.
+    QList<HistoryEntry *> moved;
+    for (HistoryEntry &entry : layer.strokes) {
+        const QTransform toScene = entry.item->sceneTransform();
+        if (!toScene.isIdentity()) {
+            entry.path = toScene.map(entry.path);
+            moved << &entry;
+        }
+    }
     layer.undo = m_undo;
     layer.redo = m_redo;
     m_undo.clear();
     m_redo.clear();
     removeStrokeItems();
+    for (HistoryEntry *entry : qAsConst(moved)) {
+        entry->item->setPos(0, 0);
+        entry->item->setTransform(QTransform());
+        entry->item->setPath(entry->path);
+    }
     // Groups of strokes drawn here are empty now; they paint nothing but would pile up.
     for (QGraphicsItem *item : items()) {
         if (item->type() == QGraphicsItemGroup::Type && item->childItems().isEmpty()) {

@@ -73,7 +73,9 @@ void ExportFileWorker::exportOne(int index)
 {
     const ExportPicture &picture = m_pictures.at(index);
     const QString fileName = fileNameFor(m_folderPath, index + 1);
-    const bool ok = writePicture(turned(picture.load(), picture.angle), fileName);
+    QImage image = picture.load();
+    picture.ink.drawOnto(&image);
+    const bool ok = writePicture(turned(image, picture.angle), fileName);
     if (!ok)
         qCWarning(lcGallery) << "could not write" << fileName;
     QMutexLocker lock(&m_progressLock);

@@ -1,5 +1,6 @@
 #pragma once
 // Writes the pictures chosen for saving as "第N页.png" files on a thread of its own,
+// each with its strokes drawn in at its own resolution when they were given,
 // encoding several pictures at once (one per core), each through a temporary file
 // that replaces the final name only when every byte reached the disk. Stopping
 // takes effect before the next picture.
@@ -11,6 +12,8 @@
 #include <QString>
 #include <atomic>
 
+#include "canvas/strokepaths.h"
+
 // One picture to export: in memory, or a file to read when its turn comes (so
 // that only the pictures being encoded are in memory at once).
 struct ExportPicture
@@ -19,6 +22,7 @@ struct ExportPicture
     QString file;
     int angle = 0;  // how far it is turned before it is written
     quint64 key = 0; // the gallery's key, reported back once written
+    StrokePaths ink; // drawn in before turning; empty for a clean picture
     QImage load() const;
 };
 

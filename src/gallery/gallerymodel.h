@@ -16,7 +16,10 @@
 #include <QSize>
 #include <QString>
 
+#include "canvas/strokepaths.h"
 #include "gallery/picturestore.h"
+
+#include <functional>
 
 class GalleryModel : public QObject
 {
@@ -82,6 +85,13 @@ public:
     bool isExported(int id) const;
     int unexportedCount() const;
 
+    // Where the strokes written on each picture are kept (by the window that shows
+    // them); without a source every picture is clean.
+    using InkSource = std::function<StrokePaths(quint64 key)>;
+    void setInkSource(InkSource source) { m_inkSource = std::move(source); }
+    // Copies of the strokes of the picture with this key, in its own terms.
+    StrokePaths inkOf(quint64 key) const { return m_inkSource ? m_inkSource(key) : StrokePaths(); }
+
     // Shrinks a picture to fit a box, never enlarging it.
     static QImage fitted(const QImage &picture, const QSize &box, Qt::TransformationMode mode);
 
@@ -106,4 +116,5 @@ private:
     QPointer<PictureStore> m_store;
     QSize m_displayLimit{1920, 1080};
     QSize m_thumbnailLimit{280, 280};
+    InkSource m_inkSource;
 };

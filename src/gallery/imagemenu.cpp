@@ -62,6 +62,8 @@ void ImageMenu::initWidget()
     ui->pShowImgList->setText("图片");
     ui->pShowCameraList->setText("摄像头");
     ui->pSave->setText(GalleryTexts::saveButtonText(0));
+    ui->checkInk->setText("包含批注");
+    ui->checkInk->setChecked(true);
     auto *tabs = new QButtonGroup(this);
     tabs->setExclusive(true);
     tabs->addButton(ui->pShowImgList);
@@ -97,7 +99,7 @@ void ImageMenu::resize()
     layout()->setContentsMargins(BORDER, BORDER, BORDER, BORDER);
     ui->verticalLayout_2->setContentsMargins(S(16), S(16), S(16), S(12));
     ui->verticalLayout_2->setSpacing(S(12));
-    ui->horizontalLayout_2->setSpacing(S(20));
+    ui->horizontalLayout_2->setSpacing(S(12));
     ui->pAddPicture->setFixedHeight(S(42));
     ui->frame_save->setFixedHeight(S(42));
     ui->frame->setFixedHeight(S(51));
@@ -105,6 +107,7 @@ void ImageMenu::resize()
                        static_cast<QWidget *>(ui->pShowCameraList), static_cast<QWidget *>(ui->pSave)})
         w->setFont(pixelFont(w->font(), S(16)));
     ui->pAddPicture->setFont(pixelFont(ui->pAddPicture->font(), S(14)));
+    ui->checkInk->setFont(pixelFont(ui->checkInk->font(), S(14)));
 
     const int radius = S(4);
     ui->pAddPicture->setStyleSheet(
@@ -124,11 +127,14 @@ void ImageMenu::resize()
     ui->pSave->setStyleSheet(QString("QPushButton{border: none;background: " ZOVOZ_CSS_ACCENT ";border-radius: %1px;"
                                      "color:white;}QPushButton::!enabled{background: rgb(170,170,170);}")
                                  .arg(radius));
-    ui->checkBox->setStyleSheet(
-        QString("QCheckBox::indicator {width: %1px;height: %1px;}QCheckBox::indicator:unchecked "
-                "{image: url('://images/xuanxiang1@2x.png');}QCheckBox::indicator:checked "
-                "{image: url('://images/xuanxiang2@2x.png');}")
-            .arg(S(20)));
+    const QString tick =
+        QString("QCheckBox{color: rgb(68,68,68);spacing: %2px;}QCheckBox::indicator {width: %1px;height: %1px;}"
+                "QCheckBox::indicator:unchecked {image: url('://images/xuanxiang1@2x.png');}"
+                "QCheckBox::indicator:checked {image: url('://images/xuanxiang2@2x.png');}")
+            .arg(S(20))
+            .arg(S(6));
+    ui->checkBox->setStyleSheet(tick);
+    ui->checkInk->setStyleSheet(tick);
     ui->listWidget_image->setGridSize(QSize(ui->listWidget_image->width(), ITEM_HEIGHT + S(10)));
     ui->listWidget_camera->setGridSize(QSize(ui->listWidget_camera->width(), CAMERA_ITEM_HEIGHT + S(10)));
 }
@@ -326,6 +332,7 @@ void ImageMenu::showSaveWidget(bool show, int count)
         ui->pSave->setText(GalleryTexts::saveButtonText(count));
         if (count > 0)
             ui->pSave->setEnabled(true);
+        ui->checkInk->setChecked(true); // each saving starts with the notes in
         ui->frame_save->show();
     } else {
         ui->frame_save->hide();
@@ -529,6 +536,7 @@ void ImageMenu::onSaveBtnClicked()
     // the pictures being encoded are in memory; turning is done there too.
     m_exportList.clear();
     m_exportAngles.clear();
+    const bool withInk = ui->checkInk->isChecked();
     for (int id = 0; id < m_items.size(); ++id) {
         if (!m_items.at(id)->isChecked())
             continue;
@@ -538,6 +546,8 @@ void ImageMenu::onSaveBtnClicked()
             picture.image = m_model->fullPicture(id);
         picture.angle = m_model->angle(id);
         picture.key = m_model->keyAt(id);
+        if (withInk)
+            picture.ink = m_model->inkOf(picture.key);
         m_exportList.append(picture);
         m_exportAngles.append(picture.angle);
     }

@@ -59,6 +59,8 @@ MainWidget::~MainWidget()
 {
     stopRecordingForQuit();
     shutDownThreads();
+    // The gallery outlives ui (it is a child widget) and must not ask us for ink.
+    ui->toolbarRight->model()->setInkSource({});
     delete ui;
 }
 
@@ -220,6 +222,7 @@ void MainWidget::connectToolbars()
     connect(right, &MainToolBar_right::pictureRemoved, this, &MainWidget::onGalleryPictureRemoved);
     connect(right->model(), &GalleryModel::pictureRemoved, this,
             [this](int, quint64 key) { m_inkLayers.remove(key); });
+    right->model()->setInkSource([this](quint64 key) { return strokesOf(key); });
     connect(right, &MainToolBar_right::enableContrast, this, &MainWidget::onEnableContrast);
     connect(right, &MainToolBar_right::cancelContrast, this, &MainWidget::onCancelContrast);
     connect(right, &MainToolBar_right::cameraChecked, this, &MainWidget::onCameraChecked);

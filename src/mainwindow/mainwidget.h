@@ -114,6 +114,8 @@ public:
     // of the one that is (InkLayers::kLivePage for the camera).
     const InkLayers &inkLayers() const { return m_inkLayers; }
     quint64 shownInkKey() const { return m_shownInkKey; }
+    // Copies of the strokes on the picture with this key (the shown one's too).
+    StrokePaths strokesOf(quint64 key) const;
     // How a picture's pixels land on the picture prepared for the live page by
     // getRotationPixmap() with the same arguments.
     static QTransform rotationPixmapMapping(QSize picture, QSize size, int angle);

@@ -181,6 +181,14 @@ void MainWidget::showInkOf(quint64 key)
         view->showLayer(m_inkLayers.take(key));
 }
 
+StrokePaths MainWidget::strokesOf(quint64 key) const
+{
+    const GraphicsView *view = ui->label_display->view();
+    if (view && key == m_shownInkKey)
+        return view->layerStrokes();
+    return m_inkLayers.paths(key);
+}
+
 // A photo keeps the clean picture and gets a copy of the live page's ink, which
 // stays on the live page until the teacher clears it.
 void MainWidget::copyLiveInkToNewestPicture()

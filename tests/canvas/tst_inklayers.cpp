@@ -5,6 +5,8 @@
 #include "canvastesthelpers.h"
 #include "canvas/inklayers.h"
 
+#include <QGraphicsItemGroup>
+
 #include <QtTest>
 
 using namespace CanvasTest;
@@ -73,6 +75,33 @@ private slots:
         // The history came along in the same terms: undo gives the empty page.
         scene.undo();
         QCOMPARE(scene.strokeCount(), 0);
+    }
+
+    // A stroke dragged with the move tool comes back where it was dragged to, and
+    // its copies for drawing elsewhere lie there too.
+    void movedStrokesStayWhereTheyWereMoved()
+    {
+        Scene scene;
+        drawLine(scene, QPoint(0, 0), QPoint(10, 3), 12);
+        QRectF where;
+        for (PathItem *item : scene.strokeItems()) {
+            QGraphicsItem *dragged = item->group() ? static_cast<QGraphicsItem *>(item->group()) : item;
+            dragged->moveBy(30, 40);
+        }
+        for (PathItem *item : scene.strokeItems())
+            where |= item->sceneBoundingRect();
+        const StrokePaths copies = StrokePaths::of(scene.strokeItems());
+        QRectF copied;
+        for (const StrokePaths::Stroke &stroke : copies.strokes)
+            copied |= stroke.path.boundingRect();
+        QVERIFY(where.contains(copied.center()) && copied.left() > 25);
+
+        scene.putLayer(scene.takeLayer());
+        QRectF back;
+        for (PathItem *item : scene.strokeItems())
+            back |= item->sceneBoundingRect();
+        QVERIFY2(qAbs(back.left() - where.left()) < 1e-6 && qAbs(back.top() - where.top()) < 1e-6,
+                 qPrintable(QString("%1,%2").arg(back.left()).arg(back.top())));
     }
 
     void copiesAreOfTheStrokesAlone()
