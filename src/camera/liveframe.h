@@ -32,6 +32,8 @@ public:
     bool pictureIsFullFrame() const;
     // The whole frame as a picture; converted on the first call (GUI thread).
     QImage fullPicture() const;
+    // Whether that conversion has been made (the live view alone never needs it).
+    bool hasFullPicture() const { return d && !d->full.isNull(); }
     // The camera's own JPEG of the frame; empty unless the camera sent JPEG.
     QByteArray jpeg() const;
 

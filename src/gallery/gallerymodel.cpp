@@ -39,7 +39,7 @@ quint64 GalleryModel::append(Picture picture)
     return picture.key;
 }
 
-quint64 GalleryModel::add(const QImage &image, int angle)
+quint64 GalleryModel::add(const QImage &image, int angle, const QByteArray &cameraJpeg)
 {
     Picture picture;
     picture.angle = angle;
@@ -48,11 +48,12 @@ quint64 GalleryModel::add(const QImage &image, int angle)
     // A quick thumbnail now; the worker replaces it with a smooth one.
     picture.thumbnail = fitted(image, m_thumbnailLimit, Qt::FastTransformation);
     const quint64 key = m_nextKey;
+    const bool keepJpeg = !cameraJpeg.isEmpty();
     if (m_store && !image.isNull())
-        picture.file = m_store->fileFor(key);
+        picture.file = m_store->fileFor(key, keepJpeg ? QStringLiteral("jpg") : QStringLiteral("png"));
     append(picture);
     if (m_store && !image.isNull())
-        m_store->write(key, image, m_displayLimit, m_thumbnailLimit);
+        m_store->write(key, image, m_displayLimit, m_thumbnailLimit, cameraJpeg);
     return key;
 }
 

@@ -52,8 +52,9 @@ public:
     QSize thumbnailLimit() const { return m_thumbnailLimit; }
 
     // Appends a picture; returns its key. A null picture is kept as such (a file
-    // that could not be read still gets its place).
-    quint64 add(const QImage &picture, int angle);
+    // that could not be read still gets its place). cameraJpeg, when given, is the
+    // camera's own JPEG of the picture: it becomes the picture's file unchanged.
+    quint64 add(const QImage &picture, int angle, const QByteArray &cameraJpeg = QByteArray());
     // Appends a picture that was written before (a recovered session).
     quint64 addWritten(const QString &file, int angle, int initialAngle, bool exported);
     bool remove(int id);

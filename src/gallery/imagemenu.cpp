@@ -165,9 +165,9 @@ void ImageMenu::setCameraCheckedSilently(CustomPushButton_5 *item, bool checked)
                                connect(item, &QPushButton::toggled, this, &ImageMenu::onCameraItemChecked));
 }
 
-void ImageMenu::addItem(const QPixmap &pixmap, int angle)
+void ImageMenu::addItem(const QPixmap &pixmap, int angle, const QByteArray &cameraJpeg)
 {
-    m_model->add(pixmap.toImage(), angle);
+    m_model->add(pixmap.toImage(), angle, cameraJpeg);
 }
 
 // The model has a new picture (a photo, a file, or one recovered after a crash).

@@ -31,7 +31,7 @@ public:
 
     void resize();
     int getBorder() const;
-    void addItem(const QPixmap &pixmap, int angle);
+    void addItem(const QPixmap &pixmap, int angle, const QByteArray &cameraJpeg = QByteArray());
     void addCameraItem(const QString &text);
     void clearCameraItem();
     int getItemSize() const;

@@ -130,7 +130,10 @@ void MainToolBar_right::hideMenu()
 
 bool MainToolBar_right::mIsHidden() const { return m_imageMenu->isHidden(); }
 
-void MainToolBar_right::addItem(const QPixmap &pixmap, int angle) { m_imageMenu->addItem(pixmap, angle); }
+void MainToolBar_right::addItem(const QPixmap &pixmap, int angle, const QByteArray &cameraJpeg)
+{
+    m_imageMenu->addItem(pixmap, angle, cameraJpeg);
+}
 
 void MainToolBar_right::rotateItem(int id, int angle) { m_imageMenu->rotateItem(id, angle); }
 

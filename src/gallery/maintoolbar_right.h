@@ -26,7 +26,8 @@ public:
     void hideMenu();
     bool mIsHidden() const;
 
-    void addItem(const QPixmap &pixmap, int angle);
+    // cameraJpeg: the camera's own JPEG of the picture, kept as its file.
+    void addItem(const QPixmap &pixmap, int angle, const QByteArray &cameraJpeg = QByteArray());
     void rotateItem(int id, int angle);
     void getPixmap(int id, QPixmap *pixmap, int *angle) const;
     int getInitRotationAngleWithId(int id) const;

@@ -62,7 +62,10 @@ QString PictureStore::defaultSessionsRoot()
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/sessions";
 }
 
-QString PictureStore::fileFor(quint64 key) const { return QString("%1/%2.png").arg(m_folder).arg(key); }
+QString PictureStore::fileFor(quint64 key, const QString &suffix) const
+{
+    return QString("%1/%2.%3").arg(m_folder).arg(key).arg(suffix);
+}
 
 bool PictureStore::ensureFolder()
 {
@@ -98,10 +101,17 @@ bool PictureStore::writePng(const QImage &picture, const QString &fileName, int 
     writer.setQuality(100 - (level * 91 + 8) / 9);
     if (!writer.write(picture))
         return false;
+    return writeBytes(encoded, fileName);
+}
+
+bool PictureStore::writeBytes(const QByteArray &bytes, const QString &fileName)
+{
+    if (bytes.isEmpty())
+        return false;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(encoded) != encoded.size()) {
+    if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
     }
@@ -135,15 +145,16 @@ void PictureStore::postResult(quint64 key, const QString &file, bool ok, const Q
 }
 
 void PictureStore::write(quint64 key, const QImage &picture, const QSize &displayLimit,
-                         const QSize &thumbnailLimit)
+                         const QSize &thumbnailLimit, const QByteArray &cameraJpeg)
 {
     if (!ensureFolder()) {
         emit writeFailed(key);
         return;
     }
-    const QString file = fileFor(key);
-    m_pool.start(QRunnable::create([this, key, picture, file, displayLimit, thumbnailLimit] {
-        const bool ok = writePng(picture, file, kSessionCompression);
+    const bool keepJpeg = !cameraJpeg.isEmpty();
+    const QString file = fileFor(key, keepJpeg ? QStringLiteral("jpg") : QStringLiteral("png"));
+    m_pool.start(QRunnable::create([this, key, picture, cameraJpeg, keepJpeg, file, displayLimit, thumbnailLimit] {
+        const bool ok = keepJpeg ? writeBytes(cameraJpeg, file) : writePng(picture, file, kSessionCompression);
         if (!ok)
             qCWarning(lcGallery) << "could not write" << file;
         postResult(key, file, ok, picture, displayLimit, thumbnailLimit);
@@ -192,7 +203,8 @@ QString PictureStore::adoptFile(const QString &file, quint64 key)
 {
     if (!ensureFolder())
         return file;
-    const QString target = fileFor(key);
+    const QString suffix = QFileInfo(file).suffix();
+    const QString target = fileFor(key, suffix == QLatin1String("jpg") ? suffix : QStringLiteral("png"));
     QFile::remove(target);
     if (QFile::rename(file, target))
         return target;

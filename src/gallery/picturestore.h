@@ -48,11 +48,16 @@ public:
     static QString defaultSessionsRoot();
     QString sessionsRoot() const { return m_root; }
     QString sessionFolder() const { return m_folder; }
-    QString fileFor(quint64 key) const;
+    // "<folder>/<key>.<suffix>": "png" for pictures encoded here, "jpg" for a
+    // camera's own JPEG kept as it came.
+    QString fileFor(quint64 key, const QString &suffix = QStringLiteral("png")) const;
 
     // Writes the picture and makes its display copy and thumbnail off the GUI
-    // thread; answers with written() or writeFailed().
-    void write(quint64 key, const QImage &picture, const QSize &displayLimit, const QSize &thumbnailLimit);
+    // thread; answers with written() or writeFailed(). With cameraJpeg (the
+    // camera's own JPEG of the same picture) those bytes become the file as they
+    // are, under fileFor(key, "jpg"), instead of a PNG.
+    void write(quint64 key, const QImage &picture, const QSize &displayLimit, const QSize &thumbnailLimit,
+               const QByteArray &cameraJpeg = QByteArray());
     // Makes the display copy and thumbnail of a file written before (recovery).
     void loadCopies(quint64 key, const QString &file, const QSize &displayLimit, const QSize &thumbnailLimit);
     void waitForWrites();
@@ -75,6 +80,9 @@ public:
     // Encodes a picture as PNG at a zlib level through a temporary file that only
     // replaces fileName when every byte was written.
     static bool writePng(const QImage &picture, const QString &fileName, int compressionLevel);
+    // Writes bytes through a temporary file that only replaces fileName when every
+    // byte was written.
+    static bool writeBytes(const QByteArray &bytes, const QString &fileName);
 
 signals:
     // display is null when the copy is packed (packedDisplay holds it then).

@@ -445,10 +445,12 @@ void MainWidget::placeFreezeBadge()
     m_freezeBadge->move((width() - badge.width()) / 2, S(16));
 }
 
+// Runs for every frame: it asks whether a camera picture is shown, never for the
+// picture itself (that would convert the whole frame each time).
 void MainWidget::updateFreezeBadge()
 {
     const bool cameraShown = onLivePage() && liveViewUsesCamera() && m_frameWorker->isRunning()
-        && !m_captureStopRequested && !ui->label_display->getPixmap().isNull();
+        && !m_captureStopRequested && ui->label_display->showsVideo();
     const bool wanted = cameraShown && liveStandsStill() && !m_ocrOverlay;
     if (wanted == m_freezeBadge->isVisible())
         return;

@@ -225,7 +225,7 @@ private:
     bool chooseToolByKey(ViewTool::Tool tool);
     bool toggleFreeze();
     bool liveStandsStill() const;
-    QPixmap pictureForPhoto() const;
+    QPixmap pictureForPhoto(QByteArray *cameraJpeg) const;
     void placeFreezeBadge();
     void updateFreezeBadge();
     void keepShownInk();

@@ -118,7 +118,9 @@ void MainWidget::onTakingPhoto()
         qCDebug(lcMainWindow) << "摄像头未打开...";
         return;
     }
-    ui->toolbarRight->addItem(pictureForPhoto(), e_rotation + e_defaultAngle);
+    QByteArray cameraJpeg;
+    const QPixmap photo = pictureForPhoto(&cameraJpeg);
+    ui->toolbarRight->addItem(photo, e_rotation + e_defaultAngle, cameraJpeg);
     if (onLivePage() && liveViewUsesCamera())
         copyLiveInkToNewestPicture();
     ui->toolbarRight->showMenu();
@@ -126,7 +128,9 @@ void MainWidget::onTakingPhoto()
 
 // The photo is the picture the teacher sees: while the camera picture stands still
 // that is the frame on screen, not the newer ones the camera has delivered since.
-QPixmap MainWidget::pictureForPhoto() const
+// A camera frame that came as JPEG (and was not mirrored) also gives its bytes, so
+// the gallery keeps the camera's own file instead of encoding it again.
+QPixmap MainWidget::pictureForPhoto(QByteArray *cameraJpeg) const
 {
     if (liveStandsStill()) {
         QPixmap shown;
@@ -139,5 +143,10 @@ QPixmap MainWidget::pictureForPhoto() const
         if (!shown.isNull())
             return shown;
     }
-    return m_frameWorker->getCurrentFrame();
+    const LiveFrame frame = m_frameWorker->currentLiveFrame();
+    const QImage whole = frame.fullPicture();
+    if (whole.isNull())
+        return QPixmap();
+    *cameraJpeg = frame.jpeg();
+    return QPixmap::fromImage(whole);
 }

@@ -3,7 +3,12 @@
 #include "mainwindowtesthelpers.h"
 
 #include "camera/getcameraframeworker.h"
+#include "gallery/gallerymodel.h"
+#include "gallery/maintoolbar_right.h"
 #include "mainwindow/toolbars/maintoolbar_midright.h"
+
+#include <QCryptographicHash>
+#include <QSet>
 
 #include <atomic>
 #include <memory>
@@ -77,6 +82,9 @@ private slots:
         const LiveFrame frame = worker->currentLiveFrame();
         QCOMPARE(frame.angle(), 90);
         QCOMPARE(frame.frameSize(), QSize(3840, 2880));
+        // Showing frames never converts them whole: that costs a core at 4K.
+        QTest::qWait(200);
+        QVERIFY(!frame.hasFullPicture());
         const QSize area = liveView(window.get())->size();
         QVERIFY2(frame.picture().height() <= area.height() + 1 && frame.picture().height() >= area.height() * 3 / 4,
                  qPrintable(QStringLiteral("%1x%2").arg(frame.picture().width()).arg(frame.picture().height())));
@@ -84,6 +92,53 @@ private slots:
         QCOMPARE(worker->getCurrentFrame().size(), QSize(3840, 2880));
         QCOMPARE(liveView(window.get())->getPixmap().size(), QSize(3840, 2880));
         QCOMPARE(frame.jpeg().isEmpty(), behaviour.isEmpty());
+    }
+
+    // A photo from an MJPEG camera keeps the camera's own JPEG as the gallery's file;
+    // mirrored, the bytes no longer show the picture, so it is encoded as PNG.
+    void photoKeepsTheCameraJpeg_data()
+    {
+        QTest::addColumn<QString>("behaviour");
+        QTest::addColumn<bool>("mirrored");
+        QTest::addColumn<bool>("keepsJpeg");
+        QTest::newRow("raw") << QString() << false << false;
+        QTest::newRow("mjpeg") << QStringLiteral("mjpeg") << false << true;
+        QTest::newRow("mjpeg mirrored") << QStringLiteral("mjpeg") << true << false;
+    }
+    void photoKeepsTheCameraJpeg()
+    {
+        QFETCH(QString, behaviour);
+        QFETCH(bool, mirrored);
+        QFETCH(bool, keepsJpeg);
+        auto window = startWith({camera(11, "USB Camera: Doc Stand", "1bcf2289", "3840x2880", behaviour)});
+        waitLive(window.get());
+        GetCameraFrameWorker *worker = window->captureWorker();
+        QSet<QByteArray> delivered;
+        int frames = 0;
+        QObject receiver;
+        connect(worker, &GetCameraFrameWorker::newLiveFrame, &receiver, [&](const LiveFrame &frame) {
+            ++frames;
+            if (!frame.jpeg().isEmpty())
+                delivered.insert(QCryptographicHash::hash(frame.jpeg(), QCryptographicHash::Sha1));
+        }, Qt::QueuedConnection);
+        if (mirrored) {
+            worker->frameMirror().set(true, false);
+            QTRY_VERIFY_WITH_TIMEOUT(worker->currentLiveFrame().jpeg().isEmpty(), 10000);
+        }
+        // From here on every current frame is one the receiver sees.
+        QTRY_VERIFY_WITH_TIMEOUT(frames > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(photoButton(window.get())->isEnabled(), 60000);
+        photoButton(window.get())->click();
+
+        GalleryModel *model = child<MainToolBar_right>(window.get(), "toolbarRight")->model();
+        QCOMPARE(model->count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(model->isWritten(0), 60000);
+        QFile file(model->fileOf(0));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(QFileInfo(file).suffix(), keepsJpeg ? QStringLiteral("jpg") : QStringLiteral("png"));
+        QCOMPARE(delivered.contains(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1)), keepsJpeg);
+        QCOMPARE(QImage::fromData(bytes).size(), QSize(3840, 2880));
     }
 
     void ordinaryCameraOpensUnturned()
