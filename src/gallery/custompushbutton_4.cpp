@@ -40,6 +40,7 @@ void CustomPushButton_4::mSetPixmap(const QPixmap &pixmap)
 
 void CustomPushButton_4::mSetTipPixmap(const QPixmap &pixmap)
 {
+    m_ink = StrokePaths();
     setCheckable(false);
     m_tipPixmap = pixmap;
     m_pixmap = QPixmap();
@@ -153,7 +154,16 @@ void CustomPushButton_4::drawPicture(QPainter &painter)
     painter.rotate(angle);
     painter.drawPixmap(QRectF(QPointF(-drawn.width() / 2, -drawn.height() / 2), drawn), m_pixmap,
                        QRectF(m_pixmap.rect()));
+    m_ink.paint(&painter,
+                QTransform::fromScale(factor, factor) * QTransform::fromTranslate(-drawn.width() / 2, -drawn.height() / 2),
+                m_pixmap.width());
     painter.restore();
+}
+
+void CustomPushButton_4::setInk(const StrokePaths &ink)
+{
+    m_ink = ink;
+    update();
 }
 
 void CustomPushButton_4::setMirror(bool mirror, bool flip)

@@ -1,11 +1,14 @@
 #pragma once
 // One pane of the comparison grid: paints a picture (or a prompt picture) on black
 // with the pane's own zoom step, rotation and panning offset. Selecting the pane
-// shows its two small buttons.
+// shows its two small buttons. The strokes written on the picture are painted with
+// it (turned, zoomed and mirrored alike); the pane only shows them.
 #include <QPixmap>
 #include <QPointF>
 #include <QPushButton>
 #include <QRect>
+
+#include "canvas/strokepaths.h"
 
 class CustomPushButton_4 : public QPushButton
 {
@@ -17,6 +20,9 @@ public:
     void mSetPixmap(const QPixmap &pixmap);
     QPixmap mGetPixmap() const { return m_pixmap; }
     void mSetTipPixmap(const QPixmap &pixmap);
+    // The picture's strokes in its own terms (units of its width, unturned).
+    void setInk(const StrokePaths &ink);
+    const StrokePaths &ink() const { return m_ink; }
     void setRotateAngle(int angle);
     int getRotateAngle() const;
     // Left-right mirror and top-bottom flip of the picture as it is seen.
@@ -66,6 +72,7 @@ private:
     void drawPicture(QPainter &painter);
 
     QPixmap m_pixmap;
+    StrokePaths m_ink;
     QRect m_displayRect;
     QPixmap m_tipPixmap;
     QPushButton *m_closeBtn = nullptr;

@@ -231,6 +231,7 @@ private:
     void keepShownInk();
     void showInkOf(quint64 key);
     void copyLiveInkToNewestPicture();
+    StrokePaths strokesOfPicture(int id) const;
 
     // Panes.
     CustomPushButton_4 *firstCameraPane() const;

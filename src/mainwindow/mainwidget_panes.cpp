@@ -88,6 +88,7 @@ void MainWidget::onDisplayImage(bool bo, int id)
                 PaneTags::setInitialAngle(pane, angle);
                 pane->setRotateAngle(angle);
                 pane->mSetPixmap(picture);
+                pane->setInk(strokesOfPicture(id));
                 return;
             }
         }
@@ -187,6 +188,12 @@ StrokePaths MainWidget::strokesOf(quint64 key) const
     if (view && key == m_shownInkKey)
         return view->layerStrokes();
     return m_inkLayers.paths(key);
+}
+
+StrokePaths MainWidget::strokesOfPicture(int id) const
+{
+    const GalleryModel *model = ui->toolbarRight->model();
+    return model->contains(id) ? strokesOf(model->keyAt(id)) : StrokePaths();
 }
 
 // A photo keeps the clean picture and gets a copy of the live page's ink, which
@@ -293,6 +300,7 @@ void MainWidget::addDisplayWidget(int id, bool camera, const QPixmap &pixmap, in
         PaneTags::setInitialAngle(pane, angle);
         pane->setRotateAngle(angle);
         pane->mSetPixmap(pixmap);
+        pane->setInk(strokesOfPicture(id));
     }
     pane->show();
     layoutPanes();

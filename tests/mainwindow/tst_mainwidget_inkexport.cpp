@@ -1,10 +1,13 @@
 // Saving writes each picture with the notes written on it, where they were written
 // on the paper, at the picture's own resolution, turned as it is shown; with
-// "包含批注" unticked the pictures are written clean. The simulated page's red block
+// "包含批注" unticked the pictures are written clean. Comparison panes show the notes
+// with their pictures. The simulated page's red block
 // marks the same spot of the paper on screen and in the file.
 #include "mainwindowtesthelpers.h"
 
 #include "gallery/custompushbutton_2.h"
+#include "gallery/custompushbutton_4.h"
+#include "widgets/panetags.h"
 #include "gallery/exportfilewidget.h"
 #include "gallery/gallerymodel.h"
 #include "gallery/imagemenu.h"
@@ -38,6 +41,21 @@ int penPixelsAround(const QImage &picture, QPoint centre, int radius)
         for (int x = centre.x() - radius; x <= centre.x() + radius; ++x)
             count += rgb.valid(x, y) && isPen(rgb.pixel(x, y));
     return count;
+}
+
+// Where the pure-red block lies, leaving out a margin along the edges (a chosen
+// pane's red frame).
+QRect redBlockBounds(const QImage &picture, int margin)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    QRect bounds;
+    for (int y = margin; y < rgb.height() - margin; ++y)
+        for (int x = margin; x < rgb.width() - margin; ++x) {
+            const QRgb p = rgb.pixel(x, y);
+            if (qRed(p) > 240 && qGreen(p) < 15 && qBlue(p) < 15)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    return bounds;
 }
 
 // A short pen stroke across the red block as the view shows it.
@@ -147,6 +165,53 @@ private slots:
             QCOMPARE(found, 0);
         // Nowhere else: the stroke is short and lies on the block.
         QCOMPARE(penPixelsAround(saved, QPoint(saved.width() / 2, saved.height() / 2), 40), 0);
+    }
+
+    // A comparison pane paints the picture's notes with it, turned with it.
+    void paneShowsThePicturesNotes_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<bool>("turn");
+        QTest::newRow("notes") << true << false;
+        QTest::newRow("notes, turned") << true << true;
+        QTest::newRow("no notes") << false << true;
+    }
+    void paneShowsThePicturesNotes()
+    {
+        QFETCH(bool, write);
+        QFETCH(bool, turn);
+        m_cameras->set({kWebcam});
+        MainWidget window(nullptr);
+        window.show();
+        CustomLabel *live = liveView(&window);
+        QTRY_VERIFY_WITH_TIMEOUT(!live->getPixmap().isNull(), 10000);
+        e_PenColor = kPen;
+        e_PenSize = 8;
+        GraphicsView *view = live->view();
+        auto *bar = child<MainToolBar_right>(&window, "toolbarRight");
+        QTest::keyClick(view->viewport(), Qt::Key_F);
+        QVERIFY(bar->showPicture(0));
+        if (write)
+            writeOverTheRedBlock(view);
+        if (turn)
+            QTest::keyClick(view->viewport(), Qt::Key_Right);
+
+        bar->form()->pContrast->click();
+        QVERIFY(!window.displayPanes().isEmpty());
+        CustomPushButton_4 *pane = window.displayPanes().first();
+        QCOMPARE(PaneTags::pictureId(pane), 0);
+        QTRY_VERIFY(pane->isVisible() && pane->width() > 0);
+        const QImage seen = pane->grab().toImage();
+        const QRect block = redBlockBounds(seen, int(10 * PublicFunction::getScaling()));
+        QVERIFY(!block.isEmpty());
+        const int all = penPixelsAround(seen, seen.rect().center(), qMax(seen.width(), seen.height()));
+        const int onBlock = penPixelsAround(seen, block.center(), qMax(block.width(), block.height()) / 2 + 6);
+        if (write) {
+            QVERIFY2(onBlock >= 5, qPrintable(QString::number(onBlock)));
+            QCOMPARE(all, onBlock);
+        } else {
+            QCOMPARE(all, 0);
+        }
     }
 };
 
