@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   qtbase5-dev qtmultimedia5-dev libqt5multimedia5-plugins libqt5svg5-dev
-  qttools5-dev qttools5-dev-tools
+  qttools5-dev qttools5-dev-tools qttranslations5-l10n
   libopencv-dev libcurl4-openssl-dev libssl-dev openssl
   libtesseract-dev tesseract-ocr-chi-sim tesseract-ocr-eng fonts-noto-cjk
   libbenchmark-dev libturbojpeg0-dev

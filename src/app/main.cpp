@@ -1,8 +1,10 @@
 // Entry of the stand-alone program: single instance, update check, main window.
+#include "app/languagechoice.h"
 #include "app/logging.h"
 #include "app/runtimedir.h"
 #include "app/singleinstancechannel.h"
 #include "app/singleinstanceguard.h"
+#include "app/translations.h"
 #include "mainwindow/mainwidget.h"
 #include "update/applicationstart.h"
 #include "update/getupdatezip.h"
@@ -16,6 +18,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(images);
+    Translations::installForProgram(LanguageChoice::fromEnvironment(QProcessEnvironment::systemEnvironment()), &app);
 
     SingleInstanceGuard guard;
     SingleInstanceChannel channel;
@@ -31,7 +34,7 @@ int main(int argc, char *argv[])
     auto *splash = new ApplicationStart(nullptr);
     splash->show();
     if (splash->checkUpdate()) {
-        auto *dialog = new GetUpdateZip(QStringLiteral("新版本升级"), splash->getDownloadUrl(), nullptr);
+        auto *dialog = new GetUpdateZip(QCoreApplication::translate("main", "新版本升级"), splash->getDownloadUrl(), nullptr);
         splash->hide();
         dialog->show();
         if (splash->isConstraint())

@@ -9,11 +9,6 @@ constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
 constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 constexpr Qt::KeyboardModifiers kAlwaysCounted = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ShortcutTable", text);
-}
 } // namespace
 
 const QVector<ShortcutTable::Binding> &ShortcutTable::bindings()
@@ -95,7 +90,7 @@ QVector<ShortcutTable::Line> ShortcutTable::lines()
         {QStringLiteral("P / E / M"), tr("画笔 / 橡皮擦 / 移动")},
         {tr("空格"), tr("定格 / 实时")},
         {QStringLiteral("← / →"), tr("向左 / 向右旋转")},
-        {QStringLiteral("+ / −") + tr("、Ctrl+滚轮"), tr("放大 / 缩小")},
+        {tr("+ / −、Ctrl+滚轮"), tr("放大 / 缩小")},
         {QStringLiteral("0"), tr("还原大小")},
         {QStringLiteral("Ctrl+S"), tr("保存图片")},
         {QStringLiteral("F"), tr("拍照")},

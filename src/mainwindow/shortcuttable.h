@@ -3,12 +3,15 @@
 // which command, and the lines the about box lists under "快捷键". Free of widgets,
 // so the whole table is checked without a window; a new command is one enum value
 // and one row.
+#include <QCoreApplication>
 #include <QString>
 #include <QVector>
 #include <Qt>
 
 class ShortcutTable
 {
+    Q_DECLARE_TR_FUNCTIONS(ShortcutTable)
+
 public:
     enum class Command {
         None,

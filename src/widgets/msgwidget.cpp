@@ -2,6 +2,7 @@
 
 #include "app/deployconfig.h"
 #include "app/publicfunction.h"
+#include "app/translations.h"
 #include "widgets/custompushbutton.h"
 #include "widgets/palette.h"
 
@@ -43,7 +44,7 @@ void MsgWidget::initWidget()
     m_logo = new QLabel(this);
     m_logo->setObjectName(QStringLiteral("logo"));
     m_logo->setScaledContents(true);
-    m_logo->setPixmap(QPixmap(QStringLiteral(":/images/nuvikLogo.png")));
+    m_logo->setPixmap(QPixmap(Translations::picturePath(QStringLiteral("nuvikLogo.png"))));
 
     m_heading = addLabel(QStringLiteral("heading"), tr("ABOUT US"), Palette::kSecondary);
     m_copyrightCaption = addLabel(QStringLiteral("copyrightCaption"), tr("版权所有："), Palette::kDarkText);

@@ -14,7 +14,7 @@ deb=$(ls "$work"/pkg/*.deb)
 [ "$(dpkg-deb -f "$deb" Package)" = "$appid" ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "1.0.6.0" ] || fail "version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in bash tar rsync psmisc xdg-utils coreutils libqt5widgets5 libopencv-videoio; do
+for d in bash tar rsync psmisc xdg-utils coreutils libqt5widgets5 libopencv-videoio qttranslations5-l10n; do
   grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 if command -v lintian >/dev/null; then

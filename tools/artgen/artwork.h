@@ -10,13 +10,15 @@
 
 // One picture of the resources: its name below ":/images/", its size in design
 // pixels, the pixel ratio it is stored at ("@2x" pictures at 2) and its drawing in
-// design units.
+// design units. A picture that carries words is drawn again in English, below
+// ":/images/en/"; its words go through QCoreApplication::translate("Artwork", ...).
 struct Picture
 {
     QString name;
     QSizeF design;
     qreal ratio;
     std::function<void(QPainter &)> draw;
+    bool carriesWords = false;
 };
 
 std::vector<Picture> toolIcons();      // drawing toolbar, picture control toolbar and menu

@@ -1,7 +1,8 @@
-// zovoz_artgen <images folder> <icon theme folder>
+// zovoz_artgen <images folder> <icon theme folder> [<English catalogue .qm>]
 // Writes every picture of the program below <images folder>, the resource list
 // "images.qrc" beside that folder, and the desktop icon set below <icon theme folder>
-// (hicolor/<n>x<n>/apps/com.nuvik.zovoz.png).
+// (hicolor/<n>x<n>/apps/com.nuvik.zovoz.png). With the English catalogue, the
+// pictures that carry words are drawn once more in English below <images folder>/en.
 #include "artcanvas.h"
 #include "artwork.h"
 
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -55,8 +57,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: zovoz_artgen <images folder> <icon theme folder>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: zovoz_artgen <images folder> <icon theme folder> [<English catalogue>]\n");
         return 2;
     }
     const QDir images(QString::fromLocal8Bit(argv[1]));
@@ -69,6 +71,23 @@ int main(int argc, char **argv)
         picture.draw(canvas.painter());
         ok = writeImage(canvas.take(), images.filePath(picture.name)) && ok;
         names << picture.name;
+    }
+    if (argc == 4) {
+        QTranslator english;
+        if (!english.load(QString::fromLocal8Bit(argv[3])) || !QCoreApplication::installTranslator(&english)) {
+            std::fprintf(stderr, "artgen: cannot load %s\n", argv[3]);
+            return 1;
+        }
+        for (const Picture &picture : allPictures()) {
+            if (!picture.carriesWords)
+                continue;
+            Art::ArtCanvas canvas(picture.design, picture.ratio);
+            picture.draw(canvas.painter());
+            const QString name = QStringLiteral("en/") + picture.name;
+            ok = writeImage(canvas.take(), images.filePath(name)) && ok;
+            names << name;
+        }
+        QCoreApplication::removeTranslator(&english);
     }
     // The window icon: a PNG under the name the window asks for, which QIcon reads by content.
     ok = writeImage(applicationIcon(256), images.filePath("application.ico")) && ok;

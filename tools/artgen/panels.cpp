@@ -3,7 +3,9 @@
 #include "artwork.h"
 #include "widgets/palette.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 
 using namespace Art;
@@ -130,12 +132,18 @@ void drawAboutBackground(QPainter &p)
 
 void drawWordmark(QPainter &p, const QRectF &box, const QColor &c)
 {
+    const QString name = QCoreApplication::translate("Artwork", "Nuvik展台");
     QFont font("Noto Sans CJK SC");
-    font.setPixelSize(qRound(box.height() * 0.62));
     font.setBold(true);
+    // A longer name in another language shrinks until it fits the box.
+    for (int pixels = qRound(box.height() * 0.62); pixels > 8; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetricsF(font).horizontalAdvance(name) <= box.width())
+            break;
+    }
     p.setFont(font);
     p.setPen(c);
-    p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Nuvik展台"));
+    p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, name);
 }
 
 void drawNuvikLogo(QPainter &p)
@@ -206,7 +214,7 @@ std::vector<Picture> panelPictures()
         {"cachuzhuangtai@2x.png", QSizeF(108, 144), 2, drawEraserFootprint},
         {"earse_handle.png", QSizeF(88, 38), 1, drawEraserHandle},
         {"beijing.png", QSizeF(1645, 963), 1, drawAboutBackground},
-        {"nuvikLogo.png", QSizeF(463, 76), 1, drawNuvikLogo},
+        {"nuvikLogo.png", QSizeF(463, 76), 1, drawNuvikLogo, true},
         {"icon@2x.png", QSizeF(32, 32), 2, [](QPainter &p) { drawLogoMark(p, QRectF(0, 0, 32, 32)); }},
         {"bg@2x.png", QSizeF(584, 408), 2, drawSplashBackground},
         {"bf@2x.png", QSizeF(584, 473), 2, drawUpdateBackground},
