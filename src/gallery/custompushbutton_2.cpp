@@ -65,7 +65,7 @@ void CustomPushButton_2::mSetPixmap(const QPixmap &pixmap)
 QString CustomPushButton_2::labelText() const
 {
     if (isChecked() && !m_contrastModel)
-        return QString("%1（再次点击返回摄像头）").arg(m_index + 1);
+        return tr("%1（再次点击返回摄像头）").arg(m_index + 1);
     return QString("%1").arg(m_index + 1);
 }
 

@@ -61,9 +61,9 @@ ExportFileWidget::~ExportFileWidget()
 
 void ExportFileWidget::initWidget()
 {
-    ui->label_title->setText("保存图片");
-    ui->pCancel->setText("取消导出");
-    ui->pOpenFileDir->setText("打开文件夹");
+    ui->label_title->setText(tr("保存图片"));
+    ui->pCancel->setText(tr("取消导出"));
+    ui->pOpenFileDir->setText(tr("打开文件夹"));
     ui->pOpenFileDir->hide();
     ui->horizontalSlider->setRange(0, m_worker ? m_worker->pictureCount() : 0);
     ui->horizontalSlider->setValue(0);
@@ -198,7 +198,7 @@ void ExportFileWidget::onExportFileWorkerFinished()
     m_finished = true;
     if (m_worker)
         emit picturesWritten(m_worker->writtenKeys());
-    ui->pCancel->setText("关闭");
+    ui->pCancel->setText(tr("关闭"));
     ui->pOpenFileDir->setVisible(true);
     ui->pClose->show();
     disconnect(ui->pCancel, &QPushButton::clicked, this, &ExportFileWidget::onCancelBtnClicked);

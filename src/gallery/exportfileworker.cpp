@@ -39,7 +39,8 @@ ExportFileWorker::ExportFileWorker(const QString &folderPath, QList<QPixmap> *pi
 
 QString ExportFileWorker::fileNameFor(const QString &folderPath, int number)
 {
-    return QString("%1/第%2页.png").arg(folderPath, QString::number(number));
+    //: File name of the exported page number %1
+    return folderPath + QLatin1Char('/') + tr("第%1页.png").arg(number);
 }
 
 QImage ExportFileWorker::preparedForSaving(const QImage &picture)

@@ -2,16 +2,18 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QCoreApplication>
 
 QString ExportFolder::folderName(const QDateTime &moment)
 {
-    return QString("Nuvik展台图片导出-%1").arg(moment.toString("yyyyMMdd-hhmmss"));
+    //: Folder of one picture export; %1 is the moment it started (yyyyMMdd-hhmmss)
+    return QCoreApplication::translate("ExportFolder", "Nuvik展台图片导出-%1").arg(moment.toString("yyyyMMdd-hhmmss"));
 }
 
 QString ExportFolder::folderBelow(const QString &baseDir, const QDateTime &moment)
 {
     const QString pictures = QString("%1/Export/Pictures").arg(baseDir);
-    return QString("%1/Nuvik展台图片导出-%2").arg(pictures, moment.toString("yyyyMMdd-hhmmss"));
+    return pictures + QLatin1Char('/') + folderName(moment);
 }
 
 static bool ensureFolder(const QString &path)

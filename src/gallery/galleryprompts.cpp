@@ -1,5 +1,6 @@
 #include "gallery/galleryprompts.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -8,7 +9,8 @@ namespace {
 Answer ask(QWidget *parent, const QString &text, const QString &yes, const QString &no, bool yesIsDefault,
            QMessageBox::ButtonRole noRole)
 {
-    QMessageBox box(QMessageBox::Question, "提示", text, QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("GalleryPrompts", "提示"), text,
+                    QMessageBox::NoButton, parent);
     box.setObjectName("galleryPrompt");
     QPushButton *yesButton = box.addButton(yes, QMessageBox::AcceptRole);
     QPushButton *noButton = box.addButton(no, noRole);
@@ -23,14 +25,16 @@ Answer ask(QWidget *parent, const QString &text, const QString &yes, const QStri
 Answer askRestore(QWidget *parent, int count)
 {
     // Giving the photos up is never the answer to a stray Escape.
-    return ask(parent, QString("上次有%1张照片未保存，是否恢复？").arg(count), "恢复", "放弃", true,
-               QMessageBox::DestructiveRole);
+    return ask(parent, QCoreApplication::translate("GalleryPrompts", "上次有%n张照片未保存，是否恢复？", nullptr, count),
+               QCoreApplication::translate("GalleryPrompts", "恢复"),
+               QCoreApplication::translate("GalleryPrompts", "放弃"), true, QMessageBox::DestructiveRole);
 }
 
 Answer askQuit(QWidget *parent, int count)
 {
-    return ask(parent, QString("有%1张照片尚未保存，确定退出？").arg(count), "退出", "取消", false,
-               QMessageBox::RejectRole);
+    return ask(parent, QCoreApplication::translate("GalleryPrompts", "有%n张照片尚未保存，确定退出？", nullptr, count),
+               QCoreApplication::translate("GalleryPrompts", "退出"),
+               QCoreApplication::translate("GalleryPrompts", "取消"), false, QMessageBox::RejectRole);
 }
 
 } // namespace GalleryPrompts

@@ -57,10 +57,10 @@ ImageMenu::~ImageMenu()
 void ImageMenu::initWidget()
 {
     layout()->setSpacing(0);
-    ui->label_title->setText("选择对比图片");
-    ui->pAddPicture->setText("添加本地图片");
-    ui->pShowImgList->setText("图片");
-    ui->pShowCameraList->setText("摄像头");
+    ui->label_title->setText(tr("选择对比图片"));
+    ui->pAddPicture->setText(tr("添加本地图片"));
+    ui->pShowImgList->setText(tr("图片"));
+    ui->pShowCameraList->setText(tr("摄像头"));
     ui->pSave->setText(GalleryTexts::saveButtonText(0));
     ui->checkInk->setText("包含批注");
     ui->checkInk->setChecked(true);
@@ -529,7 +529,7 @@ void ImageMenu::onSaveBtnClicked()
                                                 QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
                                                 QDateTime::currentDateTime(), &failed);
     if (folder.isEmpty()) {
-        QMessageBox::warning(parentWidget(), "错误", GalleryTexts::folderFailedText(failed), QMessageBox::Ok);
+        QMessageBox::warning(parentWidget(), tr("错误"), GalleryTexts::folderFailedText(failed), QMessageBox::Ok);
         return;
     }
     // The export reads each picture from its file when its turn comes, so that only

@@ -45,14 +45,14 @@ void MainToolBar_right::initWidget()
     ui->pShowList->mSetIcon(QPixmap("://images/zhankai_1@2x.png"), QPixmap("://images/zhankai2_1@2x.png"),
                             QPixmap());
     ui->pShowList->mSetColor(Palette::kLight, QColor(), QColor());
-    ui->pContrast->mSetText("对比教学", Palette::kDarkText, QColor());
+    ui->pContrast->mSetText(tr("对比教学"), Palette::kDarkText, QColor());
     ui->pContrast->mSetIcon(QPixmap("://images/duibi@2x.png"), QPixmap());
     ui->pContrast->mSetColor(QColor(Qt::transparent), Palette::kLight, QColor());
-    ui->pSave->mSetText("保存", Palette::kDarkText, QColor());
+    ui->pSave->mSetText(tr("保存"), Palette::kDarkText, QColor());
     ui->pSave->mSetIcon(QPixmap("://images/baocun@2x.png"), QPixmap());
     ui->pSave->mSetColor(QColor(Qt::transparent), Palette::kLight, QColor());
-    ui->pCancelContrast->setText("取消对比教学");
-    ui->pCancelSave->setText("取消保存图片");
+    ui->pCancelContrast->setText(tr("取消对比教学"));
+    ui->pCancelSave->setText(tr("取消保存图片"));
     ui->label_text_contrast->setText(GalleryTexts::contrastCountText(0));
 
     // A lesson's photos go to the session folder and leave memory once written; the

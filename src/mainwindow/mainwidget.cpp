@@ -129,7 +129,7 @@ void MainWidget::initWidget()
     m_contrastView->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     m_contrastView->hide();
 
-    m_freezeBadge = new QLabel(QStringLiteral("定格"), this);
+    m_freezeBadge = new QLabel(tr("定格"), this);
     m_freezeBadge->setObjectName(QStringLiteral("freezeBadge"));
     m_freezeBadge->setAlignment(Qt::AlignCenter);
     m_freezeBadge->setAttribute(Qt::WA_TransparentForMouseEvents);

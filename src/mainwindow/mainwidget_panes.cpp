@@ -24,7 +24,7 @@
 #include <QTransform>
 
 namespace {
-const char kChoosePicture[] = "选择图片或者摄像头";
+const char kChoosePicture[] = QT_TRANSLATE_NOOP("MainWidget", "选择图片或者摄像头");
 } // namespace
 
 CustomPushButton_4 *MainWidget::firstCameraPane() const
@@ -293,7 +293,7 @@ void MainWidget::addDisplayWidget(int id, bool camera, const QPixmap &pixmap, in
         PaneTags::setEmptyPane(pane, true);
         // Painted at the window's size like every prompt; the pane stretches it down.
         pane->mSetTipPixmap(
-            StatusPicture::makeTextOnly(size(), pane->size(), QString::fromUtf8(kChoosePicture), scale));
+            StatusPicture::makeTextOnly(size(), pane->size(), tr(kChoosePicture), scale));
     } else {
         PaneTags::setUsesCamera(pane, false);
         PaneTags::setEmptyPane(pane, false);
@@ -353,7 +353,7 @@ void MainWidget::showEmptyComparisonPrompt()
 {
     QFont font;
     font.setPixelSize(S(30));
-    ui->sWidget2->showText(QString::fromUtf8(kChoosePicture), font, StatusPicture::textColor());
+    ui->sWidget2->showText(tr(kChoosePicture), font, StatusPicture::textColor());
 }
 
 // --- enlarging and closing a pane ----------------------------------------------------

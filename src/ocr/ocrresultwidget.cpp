@@ -159,24 +159,24 @@ void OCRResultWidget::onBtnCopyClicked()
     // Plain text with line feeds, not the paragraph separators selectedText() gives.
     const QString selected = ui->textEdit->textCursor().selection().toPlainText().trimmed();
     if (selected.isEmpty()) {
-        showMBoxTip(QStringLiteral("请选中需要复制的文本"));
+        showMBoxTip(tr("请选中需要复制的文本"));
         return;
     }
     copyText(selected);
-    showMBoxTip(QStringLiteral("已复制"));
+    showMBoxTip(tr("已复制"));
 }
 
 void OCRResultWidget::onBtnCopyAllClicked()
 {
     copyText(ui->textEdit->toPlainText().trimmed());
-    showMBoxTip(QStringLiteral("已复制"));
+    showMBoxTip(tr("已复制"));
 }
 
 void OCRResultWidget::onBtnExportClicked()
 {
     const QString name = QFileDialog::getSaveFileName(
-        this, QStringLiteral("导出文件"), OcrTextExporter::proposedName(QDateTime::currentDateTime()),
-        QStringLiteral("文件类型 (*.txt)"));
+        this, tr("导出文件"), OcrTextExporter::proposedName(QDateTime::currentDateTime()),
+        tr("文件类型 (*.txt)"));
     if (name.isEmpty())
         return;
     exportTo(name);
@@ -186,10 +186,10 @@ QString OCRResultWidget::exportTo(const QString &chosenName)
 {
     const QString fileName = OcrTextExporter::withTxtSuffix(chosenName);
     if (!OcrTextExporter::write(fileName, m_lines)) {
-        showMBoxTip(QStringLiteral("文件打开失败"));
+        showMBoxTip(tr("文件打开失败"));
         return QString();
     }
-    showMBoxTip(QStringLiteral("已导出"));
+    showMBoxTip(tr("已导出"));
     return fileName;
 }
 

@@ -26,14 +26,14 @@ void OCRToolBar::initWidget()
     m_cancelButton = new CustomPushButton_6(this);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_cancelButton->mSetIcon(QPixmap(QStringLiteral(":/images/yuansu1@2x.png")));
-    m_cancelButton->mSetText(QStringLiteral("取消"));
+    m_cancelButton->mSetText(tr("取消"));
     m_cancelButton->mSetTextColor(Palette::kText);
     connect(m_cancelButton, &QPushButton::clicked, this, &OCRToolBar::cancelSignal);
 
     m_startButton = new CustomPushButton_6(this);
     m_startButton->setObjectName(QStringLiteral("startButton"));
     m_startButton->mSetIcon(QPixmap(QStringLiteral(":/images/yuansu2@2x.png")));
-    m_startButton->mSetText(QStringLiteral("识别"));
+    m_startButton->mSetText(tr("识别"));
     m_startButton->mSetTextColor(Palette::kAccent);
     connect(m_startButton, &QPushButton::clicked, this, &OCRToolBar::startSignal);
 

@@ -169,7 +169,7 @@ void OCRWidget::finishDrag()
     } else {
         m_selection = QRect();
         m_handles = OcrSelectionGeometry::handles(m_selection, S(16));
-        showMBoxTip(QStringLiteral("识别区域不能小于%1x%1").arg(_RectMinSize));
+        showMBoxTip(tr("识别区域不能小于%1x%1").arg(_RectMinSize));
     }
     update();
 }
@@ -197,7 +197,7 @@ void OCRWidget::recvOCRPixmap(QPixmap pixmap)
     m_busyCard = new CustomWidget_2(this);
     m_busyCard->move((width() - m_busyCard->width()) / 2, (height() - m_busyCard->height()) / 2);
     connect(m_busyCard, &CustomWidget_2::cancelSignal, this, [this] { hide(); });
-    m_busyCard->setTip(QStringLiteral("正在识别"));
+    m_busyCard->setTip(tr("正在识别"));
     m_busyCard->show();
 
     m_ocrThread->clearResultList();
@@ -246,7 +246,7 @@ void OCRWidget::paintEvent(QPaintEvent *)
         font.setPixelSize(S(40));
         painter.setFont(font);
         painter.setPen(Qt::white);
-        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("请拖拽一个区域识别文字"));
+        painter.drawText(rect(), Qt::AlignCenter, tr("请拖拽一个区域识别文字"));
         return;
     }
     paintSelection(painter);

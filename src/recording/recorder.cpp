@@ -15,19 +15,19 @@
 #include <algorithm>
 
 namespace {
-const char kNoMicrophone[] = "未检测到麦克风，录制的视频没有声音";
-const char kNoFolder[] = "无法创建视频目录%1";
-const char kDiskLowAtStart[] = "磁盘空间不足，无法开始录制";
-const char kStillSaving[] = "正在保存上一段录制，请稍候";
-const char kSaved[] = "录制已保存：%1";
-const char kDiskFull[] = "磁盘空间不足，录制已停止，已保存：%1";
-const char kCameraLost[] = "摄像头已断开，录制已停止，已保存：%1";
-const char kFailedKept[] = "录制出错，已保存录好的部分：%1";
-const char kFailed[] = "录制失败：%1";
+const char kNoMicrophone[] = QT_TRANSLATE_NOOP("Recorder", "未检测到麦克风，录制的视频没有声音");
+const char kNoFolder[] = QT_TRANSLATE_NOOP("Recorder", "无法创建视频目录%1");
+const char kDiskLowAtStart[] = QT_TRANSLATE_NOOP("Recorder", "磁盘空间不足，无法开始录制");
+const char kStillSaving[] = QT_TRANSLATE_NOOP("Recorder", "正在保存上一段录制，请稍候");
+const char kSaved[] = QT_TRANSLATE_NOOP("Recorder", "录制已保存：%1");
+const char kDiskFull[] = QT_TRANSLATE_NOOP("Recorder", "磁盘空间不足，录制已停止，已保存：%1");
+const char kCameraLost[] = QT_TRANSLATE_NOOP("Recorder", "摄像头已断开，录制已停止，已保存：%1");
+const char kFailedKept[] = QT_TRANSLATE_NOOP("Recorder", "录制出错，已保存录好的部分：%1");
+const char kFailed[] = QT_TRANSLATE_NOOP("Recorder", "录制失败：%1");
 
-QString text(const char *utf8)
+QString text(const char *source)
 {
-    return QString::fromUtf8(utf8);
+    return Recorder::tr(source);
 }
 
 int encoderThreads()

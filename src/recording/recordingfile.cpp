@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QCoreApplication>
 
 QString RecordingFile::fileName(const QDateTime &moment)
 {
-    return QStringLiteral("Nuvik展台录制-%1.webm").arg(moment.toString(QStringLiteral("yyyyMMdd-hhmmss")));
+    //: File name of a recording; %1 is the moment it started (yyyyMMdd-hhmmss)
+    return QCoreApplication::translate("RecordingFile", "Nuvik展台录制-%1.webm")
+        .arg(moment.toString(QStringLiteral("yyyyMMdd-hhmmss")));
 }
 
 QStringList RecordingFile::candidateFolders(const QString &videosDir, const QString &appDir)

@@ -21,7 +21,7 @@ RecordingNotice::RecordingNotice(QWidget *parent)
     m_label->setTextFormat(Qt::PlainText);
     layout->addWidget(m_label);
     m_open = new CustomPushButton(this);
-    m_open->setText(QStringLiteral("打开文件夹"));
+    m_open->setText(tr("打开文件夹"));
     layout->addWidget(m_open);
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);

@@ -239,9 +239,9 @@ void GetUpdateZip::onBtnCancelClicked()
 
 void GetUpdateZip::showFailure()
 {
-    ui->label_finishTip->setText(QStringLiteral("下载失败"));
+    ui->label_finishTip->setText(tr("下载失败"));
     ui->label_finishTip->setStyleSheet(QStringLiteral("QLabel{color:red;}"));
-    ui->pushButton_restart->setText(QStringLiteral("确定"));
+    ui->pushButton_restart->setText(tr("确定"));
     auto *timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, [this, timer] {
         timer->stop();
