@@ -401,7 +401,7 @@
     </message>
     <message>
         <source>文字识别</source>
-        <translation>Text (OCR)</translation>
+        <translation>Read text</translation>
     </message>
     <message>
         <source>拍照</source>
