@@ -4,10 +4,6 @@
 <context>
     <name>ApplicationStart</name>
     <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
         <source>Nuvik展台</source>
         <translation>Nuvik Visualizer</translation>
     </message>
@@ -84,13 +80,13 @@
         <source>此摄像头没有可调节的设置</source>
         <translation>This camera has no adjustable settings</translation>
     </message>
+    <message>
+        <source>Nuvik展台</source>
+        <translation>Nuvik Visualizer</translation>
+    </message>
 </context>
 <context>
     <name>ControlMenu</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
     <message>
         <source>还
 原</source>
@@ -112,6 +108,10 @@
         <source>上下翻转</source>
         <translation>Flip</translation>
     </message>
+    <message>
+        <source>Nuvik展台</source>
+        <translation>Nuvik Visualizer</translation>
+    </message>
 </context>
 <context>
     <name>CustomPushButton_2</name>
@@ -123,8 +123,8 @@
 <context>
     <name>DevicesMenu</name>
     <message>
-        <source>Form</source>
-        <translation>Form</translation>
+        <source>Nuvik展台</source>
+        <translation>Nuvik Visualizer</translation>
     </message>
 </context>
 <context>
@@ -132,6 +132,10 @@
     <message>
         <source>&gt;&gt;&gt;   滑动清屏</source>
         <translation>&gt;&gt;&gt;   Slide to clear</translation>
+    </message>
+    <message>
+        <source>Nuvik展台</source>
+        <translation>Nuvik Visualizer</translation>
     </message>
 </context>
 <context>
@@ -253,10 +257,6 @@
 <context>
     <name>GetUpdateZip</name>
     <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
         <source>Nuvik展台</source>
         <translation>Nuvik Visualizer</translation>
     </message>
@@ -296,6 +296,10 @@
         <source>确定</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Nuvik展台 更新</source>
+        <translation>Nuvik Visualizer Update</translation>
+    </message>
 </context>
 <context>
     <name>ImageMenu</name>
@@ -323,13 +327,17 @@
         <source>错误</source>
         <translation>Error</translation>
     </message>
+    <message>
+        <source>图片 (*.png *.jpg *.jpeg *.bmp)</source>
+        <translation>Pictures (*.png *.jpg *.jpeg *.bmp)</translation>
+    </message>
+    <message>
+        <source>无法打开图片</source>
+        <translation>Cannot open the picture</translation>
+    </message>
 </context>
 <context>
     <name>MainMenu</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
     <message>
         <source>设备列表</source>
         <translation>Cameras</translation>
@@ -354,20 +362,20 @@
         <source>退出展台</source>
         <translation>Quit</translation>
     </message>
+    <message>
+        <source>Nuvik展台</source>
+        <translation>Nuvik Visualizer</translation>
+    </message>
 </context>
 <context>
     <name>MainToolBar_Left</name>
     <message>
-        <source>Form</source>
-        <translation>Form</translation>
+        <source>Nuvik展台</source>
+        <translation>Nuvik Visualizer</translation>
     </message>
 </context>
 <context>
     <name>MainToolBar_MidLeft</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
     <message>
         <source>移动</source>
         <translation>Move</translation>
@@ -388,13 +396,13 @@
         <source>恢复</source>
         <translation>Redo</translation>
     </message>
+    <message>
+        <source>Nuvik展台</source>
+        <translation>Nuvik Visualizer</translation>
+    </message>
 </context>
 <context>
     <name>MainToolBar_MidRight</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
     <message>
         <source>截图</source>
         <translation>Screenshot</translation>
@@ -414,6 +422,10 @@
     <message>
         <source>录制</source>
         <translation>Record</translation>
+    </message>
+    <message>
+        <source>Nuvik展台</source>
+        <translation>Nuvik Visualizer</translation>
     </message>
 </context>
 <context>
@@ -437,10 +449,6 @@
 </context>
 <context>
     <name>MainWidget</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
     <message>
         <source>检测到展台摄像头，点击切换</source>
         <translation>Document camera found. Click to switch</translation>
@@ -469,6 +477,10 @@
         <source>选择图片或者摄像头</source>
         <translation>Choose a picture or a camera</translation>
     </message>
+    <message>
+        <source>Nuvik展台</source>
+        <translation>Nuvik Visualizer</translation>
+    </message>
 </context>
 <context>
     <name>MsgWidget</name>
@@ -493,10 +505,6 @@
         <translation>Phone:</translation>
     </message>
     <message>
-        <source>官方网址</source>
-        <translation>Website</translation>
-    </message>
-    <message>
         <source>当前版本：</source>
         <translation>Version:</translation>
     </message>
@@ -507,6 +515,10 @@
     <message>
         <source>快捷键：</source>
         <translation>Shortcuts:</translation>
+    </message>
+    <message>
+        <source>官方网址：</source>
+        <translation>Website:</translation>
     </message>
 </context>
 <context>
@@ -597,12 +609,16 @@
         <source>请拖拽一个区域识别文字</source>
         <translation>Drag over an area to read its text</translation>
     </message>
+    <message>
+        <source>Nuvik展台</source>
+        <translation>Nuvik Visualizer</translation>
+    </message>
 </context>
 <context>
     <name>PenPage</name>
     <message>
-        <source>Form</source>
-        <translation>Form</translation>
+        <source>Nuvik展台</source>
+        <translation>Nuvik Visualizer</translation>
     </message>
 </context>
 <context>
@@ -662,8 +678,8 @@
 <context>
     <name>ResolutionMenu</name>
     <message>
-        <source>Form</source>
-        <translation>Form</translation>
+        <source>Nuvik展台</source>
+        <translation>Nuvik Visualizer</translation>
     </message>
 </context>
 <context>
