@@ -1,6 +1,6 @@
-// The English program: the main window, its toolbars, menus, gallery and about box
-// show English only, and the status picture is drawn in English.
-#include "mainwindowtesthelpers.h"
+// The English program: the main window, its toolbars, menus, pop-ups, gallery, about
+// box and start windows show English only, and the status picture is drawn in English.
+#include "windowtour.h"
 
 #include "app/translations.h"
 #include "gallery/custompushbutton_5.h"
@@ -51,6 +51,39 @@ QStringList readableTexts(QWidget *widget)
     return texts;
 }
 
+QStringList chineseTexts(QWidget *widget)
+{
+    QStringList found;
+    for (const QString &text : readableTexts(widget)) {
+        if (std::any_of(text.begin(), text.end(), isChinese))
+            found << QStringLiteral("%1 (%2): %3").arg(widget->objectName(), widget->metaObject()->className(), text);
+    }
+    return found;
+}
+
+QSet<QString> g_seen;
+
+// What is on the screen at one step of the tour.
+void noChineseOnScreen(const QString &step)
+{
+    QStringList found;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        QWidgetList shown{window};
+        for (QWidget *widget : window->findChildren<QWidget *>()) {
+            if (widget->isVisibleTo(window))
+                shown << widget;
+        }
+        for (QWidget *widget : shown) {
+            found << chineseTexts(widget);
+            for (const QString &text : readableTexts(widget))
+                g_seen << text;
+        }
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(step + QStringLiteral(":\n") + found.join(QLatin1Char('\n'))));
+}
+
 QString englishStatusText(QWidget *window, const QStringList &candidates)
 {
     CustomLabel *live = liveView(window);
@@ -88,28 +121,31 @@ private slots:
                                                  QStringLiteral("Choose a camera")}),
                      QStringLiteral("Looking for cameras..."));
 
-        // Put up the pop-ups that are built on demand.
-        auto *menu = child<QWidget>(&window, "menuMain");
-        menu->show();
-        QVERIFY(QMetaObject::invokeMethod(menu, "showAbout"));
-        QVERIFY(QMetaObject::invokeMethod(child<QObject>(&window, "toolBarMidRight"), "showControlMenu"));
+        tourMainWindow(&window, noChineseOnScreen);
+        if (QTest::currentTestFailed())
+            return;
 
+        // Then whatever was built on the way, shown or not.
         QStringList chinese;
-        QSet<QString> seen;
         const QWidgetList all = QApplication::allWidgets();
         for (QWidget *widget : all) {
-            for (const QString &text : readableTexts(widget)) {
-                seen << text;
-                if (std::any_of(text.begin(), text.end(), isChinese))
-                    chinese << QStringLiteral("%1 (%2): %3")
-                                   .arg(widget->objectName(), widget->metaObject()->className(), text);
-            }
+            chinese << chineseTexts(widget);
+            for (const QString &text : readableTexts(widget))
+                g_seen << text;
         }
         QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1Char('\n'))));
         // Spot checks that the English catalogue, not an empty text, is in place.
         for (const char *text : {"Photo", "Compare", "Save", "Record", "Cameras", "Resolution", "About", "Quit",
-                                 "Freeze", "Live", "Move", "Pen", "Eraser", "Undo", "Redo", "Version:"})
-            QVERIFY2(seen.contains(QString::fromLatin1(text)), text);
+                                 "Freeze", "Live", "Move", "Pen", "Eraser", "Undo", "Redo", "Version:",
+                                 "Nuvik Visualizer"})
+            QVERIFY2(g_seen.contains(QString::fromLatin1(text)), text);
+    }
+
+    void englishStartWindows()
+    {
+        QObject catalogues;
+        Translations::installForProgram(LanguageChoice::Language::English, &catalogues);
+        tourStartWindows(noChineseOnScreen);
     }
 };
 

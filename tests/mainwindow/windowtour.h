@@ -121,7 +121,9 @@ inline void tourStartWindows(const TourCheck &check)
     splash.show();
     check(QStringLiteral("splash"));
     splash.hide();
-    GetUpdateZip update(QStringLiteral("新版本升级"), QStringLiteral("http://127.0.0.1:9/none.zip"));
+    // The title as the program passes it, in the language of the run.
+    GetUpdateZip update(QCoreApplication::translate("main", "新版本升级"),
+                        QStringLiteral("http://127.0.0.1:9/none.zip"));
     update.show();
     check(QStringLiteral("update window"));
 }
