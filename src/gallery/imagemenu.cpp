@@ -62,7 +62,7 @@ void ImageMenu::initWidget()
     ui->pShowImgList->setText(tr("图片"));
     ui->pShowCameraList->setText(tr("摄像头"));
     ui->pSave->setText(GalleryTexts::saveButtonText(0));
-    ui->checkInk->setText("包含批注");
+    ui->checkInk->setText(tr("包含批注"));
     ui->checkInk->setChecked(true);
     auto *tabs = new QButtonGroup(this);
     tabs->setExclusive(true);

@@ -335,6 +335,10 @@
         <source>无法打开图片</source>
         <translation>Cannot open the picture</translation>
     </message>
+    <message>
+        <source>包含批注</source>
+        <translation>Include notes</translation>
+    </message>
 </context>
 <context>
     <name>MainMenu</name>
