@@ -1,6 +1,7 @@
 # Installation in the UOS application layout, below /opt/apps/com.nuvik.zovoz:
 #   files/bin      the program, its launcher, the folder opener, deploy.ini
 #   files/plugins  the whiteboard plug-in
+#   files/lib      the capture module both of them open (camera/capturemodule.h)
 #   entries/       desktop entry and icons (also placed in /usr/share for plain Debian)
 #   info           the application description
 # and a .deb built from it by CPack.
@@ -14,6 +15,7 @@ set(ZOVOZ_BIN_DIR ${ZOVOZ_APP_ROOT}/files/bin)
 set(exec_permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS NuvikZovoz RUNTIME DESTINATION ${ZOVOZ_BIN_DIR})
+install(TARGETS zovozcapture LIBRARY DESTINATION ${ZOVOZ_APP_ROOT}/files/lib)
 if(TARGET RivododeroRidiv)
   install(TARGETS RivododeroRidiv LIBRARY DESTINATION ${ZOVOZ_APP_ROOT}/files/plugins)
 endif()

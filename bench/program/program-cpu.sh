@@ -4,7 +4,8 @@
 # program's CPU time (and its GUI thread's) from /proc over a measuring window.
 # Cases: upright webcam, the document camera (turned a quarter), and the document
 # camera sending MJPEG; on 1920x1080 and 3840x2160 screens. Also the time from start
-# to the first live frame.
+# to the first live frame, and the time the capture module takes to load (a real
+# camera's first open adds it on the capture thread; the simulated one needs none).
 #
 #   bench/program/program-cpu.sh [-s seconds] [-r runs] [-c case,...] NEW_BUILD [REFERENCE_BUILD]
 #
@@ -114,6 +115,11 @@ measure() {
   echo "${cpu:-nan} ${gui:-nan} ${fps:-nan} $(awk -v a="$started" -v b="$first" 'BEGIN { printf "%.3f", (b - a) / 1000 }')"
 }
 
+# Seconds to load the capture module with all its libraries into a fresh process.
+module_load_seconds() {
+  python3 -c 'import ctypes,sys,time; t=time.perf_counter(); ctypes.CDLL(sys.argv[1]); print("%.3f" % (time.perf_counter()-t))' "$1"
+}
+
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 webcam="/dev/video10;USB Camera: HD Webcam;046d0825;3840x2880"
@@ -149,6 +155,13 @@ for c in "${wanted[@]}"; do
       starts=$(awk '{ print $4 }' <<< "$lines" | tr '\n' ' ')
       printf "%-14s %-10s first frame: median %ss, max %ss (runs: %s)\n" "$c" "$label" \
         "$(awk '{ print $4 }' <<< "$lines" | median)" "$(awk '{ print $4 }' <<< "$lines" | sort -g | tail -1)" "$starts"
+      # The simulated camera needs no capture module; a real camera's first open
+      # loads it on the capture thread, while the window is already up.
+      if [ -e "$b/lib/libzovozcapture.so" ]; then
+        loads=$(for _ in $(seq "$n"); do module_load_seconds "$b/lib/libzovozcapture.so"; done)
+        printf "%-14s %-10s capture module load: median %ss, max %ss\n" "$c" "$label" \
+          "$(median <<< "$loads")" "$(sort -g <<< "$loads" | tail -1)"
+      fi
     else
       printf "%-14s %-10s %8s %8s %8s\n" "$c" "$label" "$(awk '{ print $1 }' <<< "$lines" | median)" \
         "$(awk '{ print $2 }' <<< "$lines" | median)" "$(awk '{ print $3 }' <<< "$lines" | median)"

@@ -1,6 +1,6 @@
 #include "camera/framesource.h"
 
-#include "camera/opencvframesource.h"
+#include "camera/capturemodule.h"
 #include "camera/simulatedcamerafile.h"
 #include "camera/simulatedframesource.h"
 
@@ -10,5 +10,5 @@ std::unique_ptr<FrameSource> FrameSource::createForDevice(const QString &deviceN
         if (const auto camera = SimulatedCameraFile::findInEnvironment(deviceName))
             return std::make_unique<SimulatedFrameSource>(*camera);
     }
-    return std::make_unique<OpenCvFrameSource>();
+    return CaptureModule::shared().createSource();
 }

@@ -27,6 +27,6 @@ public:
     using Factory = std::function<std::unique_ptr<FrameSource>(const QString &deviceName)>;
 
     // The simulated camera when ZOVOZ_SIMULATED_CAMERAS lists the device, otherwise
-    // the real camera.
+    // the real camera from the capture module (nullptr when it cannot be loaded).
     static std::unique_ptr<FrameSource> createForDevice(const QString &deviceName);
 };

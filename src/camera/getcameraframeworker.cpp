@@ -101,9 +101,9 @@ void GetCameraFrameWorker::startWorker()
         m_keepRunning = false;
     int failedReads = 0;
 
-    if (!openCamera()) {
+    if (const int failed = openCamera()) {
         qCDebug(lcCamera) << "--------Open Camera------1";
-        finishRun(-2);
+        finishRun(failed);
         return;
     }
 
@@ -145,16 +145,22 @@ void GetCameraFrameWorker::finishRun(int code)
         own->quit();
 }
 
-bool GetCameraFrameWorker::openCamera()
+int GetCameraFrameWorker::openCamera()
 {
     qCDebug(lcCamera) << "----open camera" << m_deviceName << m_width << m_height;
     if (m_deviceName.isEmpty())
-        return false;
+        return -2;
+    // The real cameras' source comes from the capture module, loaded here on the
+    // first real camera (the window is up by then).
     m_capture = m_sourceFactory(m_deviceName);
-    if (!m_capture || !m_capture->open(m_deviceName)) {
+    if (!m_capture) {
+        qCWarning(lcCamera) << "no frame source for" << m_deviceName;
+        return endNoSource;
+    }
+    if (!m_capture->open(m_deviceName)) {
         qCDebug(lcCamera) << "---------open failed";
         m_capture.reset();
-        return false;
+        return -2;
     }
     m_deviceOpen = true;
     qCDebug(lcCamera) << "---------open succeed:" << m_width << m_height;
@@ -162,7 +168,7 @@ bool GetCameraFrameWorker::openCamera()
         m_capture->requestFrameSize(m_width, m_height);
     m_controls->open(m_deviceName);
     emit openCameraFinished();
-    return true;
+    return 0;
 }
 
 cv::Mat &GetCameraFrameWorker::freeFrameBuffer()

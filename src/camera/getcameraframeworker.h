@@ -9,8 +9,9 @@
 // and converted only when asked for. Without a request every frame is converted
 // whole and goes out as both newFrame and newLiveFrame.
 //
-// End codes of cameraClosed(int): -2 could not open (nothing to release),
-// -1 five failed reads in a row, 0 stopped on request.
+// End codes of cameraClosed(int): -3 no source for the device (the capture module
+// is missing), -2 could not open (nothing to release), -1 five failed reads in a
+// row, 0 stopped on request.
 #include "camera/displaypicturemaker.h"
 #include "camera/frameconverter.h"
 #include "camera/framemirror.h"
@@ -36,6 +37,7 @@ class GetCameraFrameWorker : public QObject
     Q_OBJECT
 public:
     static constexpr int maxFailedReadsInARow = 5;
+    static constexpr int endNoSource = -3;
 
     explicit GetCameraFrameWorker(QObject *parent = nullptr);
     ~GetCameraFrameWorker() override;
@@ -60,7 +62,8 @@ public:
     // cameraClosed is emitted.
     int lastEndCode() const { return m_lastEndCode.load(); }
 
-    bool openCamera();
+    // 0 when open, else the run's end code (-2, or endNoSource).
+    int openCamera();
     bool getFrame();
     QImage MatImageToQt(const cv::Mat &mat);
 

@@ -235,6 +235,11 @@ void MainWidget::reactToEndedRun(int ret, bool wantedCameraRun)
             retryNextCamera(endedIndex);
     } else if (wantedCameraRun && ret == -1) {
         onCameraLost(endedIndex);
+    } else if (wantedCameraRun && ret == GetCameraFrameWorker::endNoSource) {
+        // No camera can open without the module: trying the others would only
+        // hide why.
+        ui->toolbarRight->setCameraCoverVisable(false);
+        showDisplayPixmap(StatusTexts::text(CameraStatus::CaptureModuleMissing));
     }
     m_frameWorker->setDeviceName(QString());
 }

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-enum class CameraStatus { Searching, Opening, OpenFailed, ChooseCamera };
+enum class CameraStatus { Searching, Opening, OpenFailed, ChooseCamera, CaptureModuleMissing };
 
 namespace StatusTexts {
 
@@ -15,6 +15,7 @@ inline constexpr const char *kSources[] = {
     QT_TRANSLATE_NOOP("MainWidget", "正在打开摄像头..."),
     QT_TRANSLATE_NOOP("MainWidget", "摄像头打开失败"),
     QT_TRANSLATE_NOOP("MainWidget", "选择摄像头"),
+    QT_TRANSLATE_NOOP("MainWidget", "缺少摄像头组件，请重新安装"),
 };
 
 inline QString text(CameraStatus status)
@@ -25,7 +26,7 @@ inline QString text(CameraStatus status)
 inline QStringList all()
 {
     return {text(CameraStatus::Searching), text(CameraStatus::Opening), text(CameraStatus::OpenFailed),
-            text(CameraStatus::ChooseCamera)};
+            text(CameraStatus::ChooseCamera), text(CameraStatus::CaptureModuleMissing)};
 }
 
 } // namespace StatusTexts

@@ -73,28 +73,35 @@ private slots:
         qputenv("OPENCV_VIDEOIO_PRIORITY_GPHOTO2", "0");
     }
 
-    void openFailureEndsWithMinusTwo_data()
+    // A source that cannot open ends the run with -2; no source at all (the capture
+    // module is missing) with -3, so that the window can say why.
+    void openFailureEndsTheRun_data()
     {
         QTest::addColumn<QString>("deviceName");
-        QTest::addColumn<bool>("useRealSource");
-        QTest::newRow("empty name") << QString() << false;
-        QTest::newRow("missing file") << QStringLiteral("/nonexistent/zovoz/clip.avi") << true;
-        QTest::newRow("missing node") << QStringLiteral("/dev/video-zovoz-missing") << true;
-        QTest::newRow("source refuses") << QStringLiteral("/dev/video0") << false;
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("closed");
+        QTest::newRow("empty name") << QString() << "scripted" << "closed:-2";
+        QTest::newRow("missing file") << QStringLiteral("/nonexistent/zovoz/clip.avi") << "real" << "closed:-2";
+        QTest::newRow("missing node") << QStringLiteral("/dev/video-zovoz-missing") << "real" << "closed:-2";
+        QTest::newRow("source refuses") << QStringLiteral("/dev/video0") << "scripted" << "closed:-2";
+        QTest::newRow("no source") << QStringLiteral("/dev/video0") << "none" << "closed:-3";
     }
-    void openFailureEndsWithMinusTwo()
+    void openFailureEndsTheRun()
     {
         QFETCH(QString, deviceName);
-        QFETCH(bool, useRealSource);
+        QFETCH(QString, source);
+        QFETCH(QString, closed);
         CaptureRig rig;
         auto script = std::make_shared<FrameScript>();
         script->openSucceeds = false;
-        if (!useRealSource)
+        if (source == QLatin1String("scripted"))
             rig.worker->setFrameSourceFactory(ScriptedFrameSource::factory(script));
+        else if (source == QLatin1String("none"))
+            rig.worker->setFrameSourceFactory([](const QString &) { return std::unique_ptr<FrameSource>(); });
         rig.worker->initWorker(deviceName, 640, 480);
         rig.thread.start();
         QVERIFY(rig.thread.wait(60000)); // the run quits its own thread
-        QTRY_COMPARE(rig.events, QStringList{"closed:-2"});
+        QTRY_COMPARE(rig.events, QStringList{closed});
         QVERIFY(!rig.worker->isRunning());
         QVERIFY(rig.worker->getCurrentFrame().isNull());
         if (deviceName.isEmpty())

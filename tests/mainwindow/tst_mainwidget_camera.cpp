@@ -5,6 +5,7 @@
 #include "camera/getcameraframeworker.h"
 #include "gallery/gallerymodel.h"
 #include "gallery/maintoolbar_right.h"
+#include "mainwindow/statustexts.h"
 #include "mainwindow/toolbars/maintoolbar_midright.h"
 
 #include <QCryptographicHash>
@@ -139,6 +140,19 @@ private slots:
         QCOMPARE(QFileInfo(file).suffix(), keepsJpeg ? QStringLiteral("jpg") : QStringLiteral("png"));
         QCOMPARE(delivered.contains(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1)), keepsJpeg);
         QCOMPARE(QImage::fromData(bytes).size(), QSize(3840, 2880));
+    }
+
+    // Without the capture module no real camera can open: the window says why,
+    // instead of "could not open" for a camera that is fine.
+    void missingCaptureModuleIsShown()
+    {
+        auto window = startWith({});
+        window->captureWorker()->setFrameSourceFactory(
+            [](const QString &) { return std::unique_ptr<FrameSource>(); });
+        m_cameras->set({camera(10, "USB Camera: Doc Stand", "1bcf2289", "1280x720")});
+        QTRY_COMPARE_WITH_TIMEOUT(shownStatusText(window.get()),
+                                  StatusTexts::text(CameraStatus::CaptureModuleMissing), 60000);
+        QVERIFY(!photoButton(window.get())->isEnabled());
     }
 
     void ordinaryCameraOpensUnturned()

@@ -26,9 +26,17 @@ root="$work/root"
 dpkg -x "$deb" "$root"
 app="$root/opt/apps/$appid"
 for f in files/bin/NuvikZovoz files/bin/RunNuvikZovoz files/bin/openXdgOpen.sh files/bin/deploy.ini \
-         info entries/applications/$appid.desktop; do
+         files/lib/libzovozcapture.so info entries/applications/$appid.desktop; do
   [ -e "$app/$f" ] || fail "missing $f"
 done
+# OpenCV's video capture loads with the capture module when a camera opens, not
+# with the program; the module loads from its place and answers.
+if command -v objdump >/dev/null; then
+  objdump -p "$app/files/bin/NuvikZovoz" | grep -q 'NEEDED.*opencv_videoio' && fail "the program links OpenCV's video capture"
+  objdump -p "$app/files/lib/libzovozcapture.so" | grep -q 'NEEDED.*opencv_videoio' || fail "the capture module lacks OpenCV's video capture"
+fi
+python3 -c 'import ctypes,sys; assert ctypes.CDLL(sys.argv[1]).zovozCaptureInterfaceVersion() > 0' \
+  "$app/files/lib/libzovozcapture.so" || fail "capture module does not load"
 [ -x "$app/files/bin/RunNuvikZovoz" ] && [ -x "$app/files/bin/openXdgOpen.sh" ] || fail "not executable"
 # The install helper pkexec runs, and the polkit action that names it.
 [ -x "$app/files/bin/zovoz-install-update" ] || fail "no executable install helper"

@@ -1,8 +1,13 @@
-#include "camera/opencvframesource.h"
-
-#include "app/logging.h"
+#include "camera/opencvcapture/opencvframesource.h"
 
 #include <QFile>
+#include <QLoggingCategory>
+
+// The module has no share in the program's logging set-up: the same category
+// name, so that the same rules switch it on.
+namespace {
+Q_LOGGING_CATEGORY(lcCapture, "zovoz.camera")
+}
 
 int OpenCvFrameSource::backendFor(const QString &deviceName)
 {
@@ -21,7 +26,7 @@ bool OpenCvFrameSource::open(const QString &deviceName)
             askForCompressedFrames();
         return true;
     } catch (const cv::Exception &e) {
-        qCDebug(lcCamera) << "---------open exception" << e.what();
+        qCDebug(lcCapture) << "---------open exception" << e.what();
         return false;
     }
 }
@@ -35,7 +40,7 @@ void OpenCvFrameSource::askForCompressedFrames()
     const int mjpg = cv::VideoWriter::fourcc('M', 'J', 'P', 'G');
     m_capture.set(cv::CAP_PROP_FOURCC, mjpg);
     if (int(m_capture.get(cv::CAP_PROP_FOURCC)) == mjpg && m_capture.set(cv::CAP_PROP_CONVERT_RGB, 0))
-        qCDebug(lcCamera) << "---------camera delivers MJPEG";
+        qCDebug(lcCapture) << "---------camera delivers MJPEG";
 }
 
 bool OpenCvFrameSource::isOpened() const
@@ -49,7 +54,7 @@ void OpenCvFrameSource::requestFrameSize(int width, int height)
         m_capture.set(cv::CAP_PROP_FRAME_WIDTH, width);
         m_capture.set(cv::CAP_PROP_FRAME_HEIGHT, height);
     } catch (const cv::Exception &e) {
-        qCDebug(lcCamera) << "---------size request exception" << e.what();
+        qCDebug(lcCapture) << "---------size request exception" << e.what();
     }
 }
 
@@ -58,7 +63,7 @@ bool OpenCvFrameSource::read(cv::Mat &frame)
     try {
         return m_capture.read(frame);
     } catch (const cv::Exception &e) {
-        qCDebug(lcCamera) << "---------read exception" << e.what();
+        qCDebug(lcCapture) << "---------read exception" << e.what();
         return false;
     }
 }
