@@ -9,6 +9,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -133,8 +134,17 @@ QLabel *CameraSettingsPanel::makeNameLabel(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setFont(pixelFont(label->font(), S(16)));
     label->setStyleSheet(QStringLiteral("QLabel{color:" ZOVOZ_CSS_DARK_TEXT ";}"));
-    label->setFixedWidth(S(64));
+    label->setFixedWidth(nameColumnWidth());
     return label;
+}
+
+int CameraSettingsPanel::nameColumnWidth() const
+{
+    const QFontMetrics metrics(pixelFont(font(), S(16)));
+    int widest = S(64);
+    for (const quint32 id : CameraControlSession::offeredIds())
+        widest = std::max(widest, metrics.horizontalAdvance(CameraControlsModel::labelFor(id)));
+    return widest;
 }
 
 QPushButton *CameraSettingsPanel::makeSwitch(quint32 autoId, QWidget *parent)
@@ -244,7 +254,7 @@ void CameraSettingsPanel::rebuild()
     m_choices.clear();
     delete m_body;
     m_body = new QWidget(this);
-    m_body->setFixedWidth(widthFor(int(PublicFunction::getScaling())) - S(40));
+    m_body->setFixedWidth(widthFor(int(PublicFunction::getScaling())) - S(40) + nameColumnWidth() - S(64));
     auto *rows = new QVBoxLayout(m_body);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(S(10));

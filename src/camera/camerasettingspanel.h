@@ -41,6 +41,8 @@ private:
     void addSwitchOnlyRow(QVBoxLayout *rows, quint32 autoId);
     void addChoiceRow(QVBoxLayout *rows, quint32 id);
     QLabel *makeNameLabel(const QString &text, QWidget *parent) const;
+    // The design's 64, or the widest name when a language needs more.
+    int nameColumnWidth() const;
     QPushButton *makeSwitch(quint32 autoId, QWidget *parent);
     QList<quint32> shownIds() const;
 

@@ -7,7 +7,10 @@
 #include "widgets/panelpainter.h"
 #include "widgets/palette.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 int BORDER = 3;
@@ -88,12 +91,18 @@ void MainMenu::resize()
 
     QFont font = this->font();
     font.setPixelSize(S(16));
-    for (CustomPushButton_3 *button :
-         {m_ui->pDevices, m_ui->pResolution, m_ui->pCameraSettings, m_ui->pAbout, m_ui->pExit}) {
+    const QList<CustomPushButton_3 *> buttons{m_ui->pDevices, m_ui->pResolution, m_ui->pCameraSettings, m_ui->pAbout,
+                                              m_ui->pExit};
+    // The design's 80 holds four Chinese characters; a longer word in another
+    // language takes the room beside the icon.
+    int textWidth = S(80);
+    for (CustomPushButton_3 *button : buttons)
+        textWidth = std::max(textWidth, QFontMetrics(font).horizontalAdvance(button->textLabel()->text()));
+    for (CustomPushButton_3 *button : buttons) {
         button->setFixedHeight(S(50));
         button->mSetIconSize(QSize(S(32), S(32)));
         button->mSetFont(font);
-        button->mSetTextSize(QSize(S(80), S(30)));
+        button->mSetTextSize(QSize(textWidth, S(30)));
     }
     setFixedSize(sizeFor(int(PublicFunction::getScaling())));
 }

@@ -352,7 +352,7 @@
     </message>
     <message>
         <source>摄像头设置</source>
-        <translation>Camera settings</translation>
+        <translation>Settings</translation>
     </message>
     <message>
         <source>关于我们</source>
@@ -553,7 +553,7 @@
     </message>
     <message>
         <source>复制选中</source>
-        <translation>Copy selected</translation>
+        <translation>Copy</translation>
     </message>
     <message>
         <source>复制全部</source>
