@@ -8,6 +8,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 CameraListMenu::CameraListMenu(int designWidth, QWidget *parent)
     : QWidget(parent)
     , m_designWidth(designWidth)
@@ -43,6 +45,7 @@ QPushButton *CameraListMenu::addLine(const QString &text)
     button->setText(text);
     m_layout->addWidget(button, 0, Qt::AlignHCenter | Qt::AlignVCenter);
     m_lines.append(button);
+    m_texts.append(text);
     m_group->addButton(button);
     return button;
 }
@@ -62,6 +65,7 @@ void CameraListMenu::removeLines()
         button->deleteLater();
     }
     m_lines.clear();
+    m_texts.clear();
 }
 
 void CameraListMenu::setLineChecked(int index, bool checked, bool keepOthers)
@@ -85,6 +89,11 @@ QPushButton *CameraListMenu::lineAt(int index) const
     return m_lines.value(index, nullptr);
 }
 
+QString CameraListMenu::lineText(int index) const
+{
+    return m_texts.value(index);
+}
+
 QButtonGroup *CameraListMenu::group() const
 {
     return m_group;
@@ -96,12 +105,25 @@ void CameraListMenu::resizeWidget()
     m_border = g.border();
     m_layout->setContentsMargins(g.layoutMargins());
     m_layout->setSpacing(g.spacing());
-    setFixedSize(g.menuSize(m_lines.size()));
-    for (QPushButton *button : qAsConst(m_lines)) {
-        button->setFixedSize(g.lineSize());
-        QFont font = button->font();
-        font.setPixelSize(g.fontPixelSize());
+    QFont font = this->font();
+    font.setPixelSize(g.fontPixelSize());
+    const QFontMetrics metrics(font);
+    // The list is as wide as its widest line (a camera's long name, a resolution
+    // with its megapixels), within a limit.
+    int widest = 0;
+    for (const QString &text : qAsConst(m_texts))
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    setFixedSize(g.menuSize(m_lines.size(), widest));
+    const int room = g.textRoom(widest);
+    for (int i = 0; i < m_lines.size(); ++i) {
+        QPushButton *button = m_lines.at(i);
+        button->setFixedSize(g.lineSize(widest));
         button->setFont(font);
+        const QString &text = m_texts.at(i);
+        const QString shown = metrics.horizontalAdvance(text) <= room ? text
+                                                                      : metrics.elidedText(text, Qt::ElideRight, room);
+        button->setText(shown);
+        button->setToolTip(shown == text ? QString() : text);
     }
 }
 

@@ -3,6 +3,7 @@
 // group, sized by CameraMenuGeometry. Subclasses own their form and decide what
 // a line carries and what a toggle means.
 #include <QPushButton>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 
@@ -35,6 +36,8 @@ protected:
     void setLineChecked(int index, bool checked, bool keepOthers);
     int lineIndex(QAbstractButton *button) const;
     QPushButton *lineAt(int index) const;
+    // The line's whole text (the button may show it shortened).
+    QString lineText(int index) const;
     QButtonGroup *group() const;
 
     void paintEvent(QPaintEvent *event) override;
@@ -44,5 +47,6 @@ private:
     int m_border = 3;
     QVBoxLayout *m_layout = nullptr;
     QVector<QPushButton *> m_lines;
+    QStringList m_texts;
     QButtonGroup *m_group;
 };

@@ -10,14 +10,21 @@ class CameraMenuGeometry
 public:
     static constexpr int deviceMenuDesignWidth = 130;
     static constexpr int resolutionMenuDesignWidth = 160;
+    // A list grows with its widest line up to this design width; longer lines end
+    // in an ellipsis.
+    static constexpr int maxDesignWidth = 360;
 
     CameraMenuGeometry(int designWidth, double scale);
 
     int border() const;               // 3S
     QMargins layoutMargins() const;   // BORDER left/right, 4S + BORDER top/bottom
     int spacing() const;              // 2S
-    QSize menuSize(int lineCount) const;
-    QSize lineSize() const;
+    // widestText: the advance of the widest line's text (0: the design width).
+    QSize menuSize(int lineCount, int widestText = 0) const;
+    QSize lineSize(int widestText = 0) const;
+    int textPadding() const;          // 10S on either side of a line's text
+    // Room for a line's text between its paddings.
+    int textRoom(int widestText) const { return lineSize(widestText).width() - 2 * textPadding(); }
     int fontPixelSize() const;        // 16S
     int radius() const;               // corner radius of the panel
     QString lineStyleSheet() const;

@@ -42,5 +42,5 @@ void ResolutionMenu::onResolutionGroupToggled(QAbstractButton *button, bool chec
     const int index = lineIndex(button);
     if (index < 0)
         return;
-    emit resolutionChanged(lineAt(index)->text());
+    emit resolutionChanged(lineText(index));
 }

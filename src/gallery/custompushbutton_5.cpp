@@ -5,15 +5,55 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 CustomPushButton_5::CustomPushButton_5(const QString &text, QWidget *parent)
     : QPushButton(parent), m_text(text)
 {
+    setToolTip(text);
 }
 
 void CustomPushButton_5::setIndex(int index)
 {
     m_index = index;
     update();
+}
+
+QRect CustomPushButton_5::innerRect() const
+{
+    const int border = S(3);
+    return rect().adjusted(border, border, -border, -border);
+}
+
+QRect CustomPushButton_5::iconRect() const
+{
+    const QRect inner = innerRect();
+    const QSize iconSize(S(34), S(41));
+    return QRect(inner.x() + inner.width() / 5, inner.y() + (inner.height() - iconSize.height()) / 2,
+                 iconSize.width(), iconSize.height());
+}
+
+QRect CustomPushButton_5::textRect() const
+{
+    // A margin on both sides, so a long name never touches the icon or the edge.
+    const QRect inner = innerRect();
+    const int gap = S(8);
+    const int left = iconRect().right() + 1 + gap;
+    return QRect(left, inner.y(), std::max(0, inner.right() - gap - left + 1), inner.height());
+}
+
+QFont CustomPushButton_5::textFont() const
+{
+    QFont f = font();
+    f.setPixelSize(S(16));
+    return f;
+}
+
+QString CustomPushButton_5::shownText() const
+{
+    const QFontMetrics metrics(textFont());
+    const int room = textRect().width();
+    return metrics.horizontalAdvance(m_text) <= room ? m_text : metrics.elidedText(m_text, Qt::ElideRight, room);
 }
 
 void CustomPushButton_5::paintEvent(QPaintEvent *)
@@ -33,21 +73,12 @@ void CustomPushButton_5::paintEvent(QPaintEvent *)
     const double half = border / 2.0;
     painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), radius, radius);
 
-    const QRect inner = rect().adjusted(border, border, -border, -border);
-    const int numberWidth = inner.width() / 5;
-    QFont font = painter.font();
-    font.setPixelSize(S(16));
-    painter.setFont(font);
+    const QRect inner = innerRect();
+    painter.setFont(textFont());
     painter.setPen(Palette::kText);
-    const QRect numberRect(inner.x(), inner.y(), numberWidth, inner.height());
+    const QRect numberRect(inner.x(), inner.y(), inner.width() / 5, inner.height());
     painter.drawText(numberRect, Qt::AlignCenter, QString("%1").arg(m_index + 1));
-
-    const QSize iconSize(S(34), S(41));
-    const QRect iconRect(numberRect.right() + 1, inner.y() + (inner.height() - iconSize.height()) / 2,
-                         iconSize.width(), iconSize.height());
-    painter.drawPixmap(iconRect, QPixmap(isChecked() ? "://images/shexiangtou2@2x.png"
-                                                     : "://images/shexiangtou@2x.png"));
-
-    const QRect textRect(iconRect.right() + 1, inner.y(), inner.right() - iconRect.right(), inner.height());
-    painter.drawText(textRect, Qt::AlignCenter, m_text);
+    painter.drawPixmap(iconRect(), QPixmap(isChecked() ? "://images/shexiangtou2@2x.png"
+                                                       : "://images/shexiangtou@2x.png"));
+    painter.drawText(textRect(), Qt::AlignCenter, shownText());
 }

@@ -88,6 +88,8 @@ void ExportFileWidget::resize()
     ui->pClose->setFixedSize(S(18), S(18));
     ui->label_title->setFont(pixelFont(ui->label_title->font(), S(20), 72));
     ui->label_progress->setFont(pixelFont(ui->label_progress->font(), S(22), 72));
+    // Kept whole when the folder line below the text takes room from the column.
+    ui->label_progress->setMinimumHeight(QFontMetrics(ui->label_progress->font()).height());
     ui->label_text->setFont(pixelFont(ui->label_text->font(), S(14)));
     m_folderLabel->setFont(ui->label_text->font());
     ui->pCancel->setFont(pixelFont(ui->pCancel->font(), S(16)));

@@ -89,11 +89,13 @@ void MainToolBar_right::resize()
     ui->pShowList->setFixedSize(S(40), S(36));
     ui->pShowList->mSetRadius(S(4));
     ui->pContrast->mSetIconSize(QSize(S(30), S(30)));
-    ui->pContrast->setFixedWidth(S(120));
+    // A push button keeps the height of its own size hint, which knows nothing of
+    // the icon beside the text: the row's height is given outright.
+    ui->pContrast->setFixedSize(S(120), S(36));
     ui->pContrast->mSetFont(pixelFont(ui->pContrast->font(), S(14)));
     ui->pContrast->mSetRadius(S(4));
     ui->pSave->mSetIconSize(QSize(S(30), S(30)));
-    ui->pSave->setFixedWidth(S(90));
+    ui->pSave->setFixedSize(S(90), S(36));
     ui->pSave->mSetFont(pixelFont(ui->pSave->font(), S(14)));
     ui->pSave->mSetRadius(S(4));
     ui->label_line->setFixedWidth(int(PublicFunction::getScaling()));

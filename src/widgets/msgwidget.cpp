@@ -127,7 +127,8 @@ void MsgWidget::resize(double r)
     setFixedSize(scaled(kDesignWidth, r), scaled(kDesignHeight, r));
     place(m_closeButton, QRect(1529, 73, 42, 42), 0, r);
     place(m_logo, QRect(144, 131, 463, 76), 0, r);
-    place(m_heading, QRect(144, 240, 145, 22), 24, r);
+    // As tall as its 24-pixel text, on the same centre line as the original 22.
+    place(m_heading, QRect(144, 236, 200, 30), 24, r);
     placeFacts();
     // A second column on the white part of the background.
     place(m_shortcutCaption, QRect(640, 362, 200, 30), 18, r);
@@ -150,8 +151,11 @@ void MsgWidget::placeFacts()
         place(fact.value, QRect(kFactLeft, top + 30, kFactWidth, 30), 14, m_factor);
         // A value longer than the column (an address written out in full) ends in
         // an ellipsis, with the whole text as the label's tip.
-        const QString fitted = QFontMetrics(fact.value->font()).elidedText(fact.text, Qt::ElideRight,
-                                                                           fact.value->width());
+        const QFontMetrics metrics(fact.value->font());
+        const int room = fact.value->width();
+        const QString fitted = metrics.horizontalAdvance(fact.text) <= room
+                                   ? fact.text
+                                   : metrics.elidedText(fact.text, Qt::ElideRight, room);
         fact.value->setText(fitted);
         fact.value->setToolTip(fitted == fact.text ? QString() : fact.text);
         ++row;

@@ -68,13 +68,19 @@ private slots:
         devices->mSetAction({"A", "B", "C"}, {"/dev/video0", "/dev/video2", "/dev/video4"});
         resolutions->mSetAction({"1920x1080(200W)", "1280x720(100W)", "3264x2448(800W)"});
         QCOMPARE(devices->size(), e.deviceThree);
-        QCOMPARE(resolutions->size(), e.resolutionThree);
+        // A list wider than its design holds its widest label with 10S on either side.
+        const int s = int(PublicFunction::getScaling());
+        QFont lineFont = resolutions->font();
+        lineFont.setPixelSize(e.fontPixels);
+        const int resolutionLineWidth = std::max(
+            e.resolutionLine.width(), QFontMetrics(lineFont).horizontalAdvance(QStringLiteral("3264x2448(800W)")) + 20 * s);
+        QCOMPARE(resolutions->size(), QSize(resolutionLineWidth + 6 * s, e.resolutionThree.height()));
         for (QPushButton *line : lines(devices)) {
             QCOMPARE(line->size(), e.deviceLine);
             QCOMPARE(line->font().pixelSize(), e.fontPixels);
         }
         for (QPushButton *line : lines(resolutions))
-            QCOMPARE(line->size(), e.resolutionLine);
+            QCOMPARE(line->size(), QSize(resolutionLineWidth, e.resolutionLine.height()));
 
         devices->show();
         resolutions->show();
@@ -83,7 +89,6 @@ private slots:
         const QList<QPushButton *> deviceLines = lines(devices);
         QCOMPARE(deviceLines.at(2)->property("DEVICE_NAME").toString(), QStringLiteral("/dev/video4"));
         // Lines are stacked inside the panel, inset by the border and the top margin.
-        const int s = int(PublicFunction::getScaling());
         QCOMPARE(deviceLines.at(0)->geometry().topLeft(), QPoint(3 * s, 7 * s));
         QCOMPARE(deviceLines.at(1)->geometry().top(), 7 * s + 52 * s);
 
@@ -101,6 +106,30 @@ private slots:
         devices->clearAction();
         QCOMPARE(devices->size(), QSize(0, 0));
         QCOMPARE(lines(devices).size(), 0);
+    }
+
+    // A name wider than the widest list ends in an ellipsis inside the line's padding;
+    // the whole name is the line's tip, and a chosen line reports its whole text.
+    void overlongLinesAreShortened()
+    {
+        const int s = int(PublicFunction::getScaling());
+        const QString name = QStringLiteral("Camera with a description far longer than any list could show");
+        DevicesMenu devices(window);
+        devices.mSetAction({name, "B"}, {"/dev/video0", "/dev/video2"});
+        QCOMPARE(devices.width(), 360 * s + 6 * s);
+        QPushButton *line = lines(&devices).at(0);
+        QVERIFY(line->text().endsWith(QChar(0x2026)));
+        QVERIFY(QFontMetrics(line->font()).horizontalAdvance(line->text()) <= line->width() - 20 * s);
+        QCOMPARE(line->toolTip(), name);
+        QVERIFY(lines(&devices).at(1)->toolTip().isEmpty());
+
+        ResolutionMenu resolutions(window);
+        const QString label = QStringLiteral("4096x3072(1300W) ") + name;
+        resolutions.mSetAction({label});
+        QSignalSpy chosen(&resolutions, &ResolutionMenu::resolutionChanged);
+        lines(&resolutions).at(0)->click();
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(0).toString(), label);
     }
 
     void resolutionMenuEmptyListKeepsSize()

@@ -4,12 +4,15 @@
 // The checks (titles, text fit) walk what is on the screen at that moment.
 #include "mainwindowtesthelpers.h"
 
+#include "gallery/exportfilewidget.h"
 #include "gallery/imagemenu.h"
 #include "gallery/maintoolbar_right.h"
 #include "ocr/ocrwidget.h"
 #include "ui_imagemenu.h"
 #include "update/applicationstart.h"
 #include "update/getupdatezip.h"
+#include "ui_maintoolbar_right.h"
+#include "widgets/messagebox_tip.h"
 
 #include <QApplication>
 #include <functional>
@@ -100,6 +103,38 @@ inline void tourMainWindow(MainWidget *window, const TourCheck &check)
     check(QStringLiteral("gallery cameras"));
     right->imageMenu()->form()->pShowImgList->click();
     right->hideMenu();
+
+    // Comparing and saving swap the right toolbar's buttons for their strips; saving
+    // everything ends in the export dialog's report.
+    if (right->form()->pContrast->isEnabled()) {
+        right->form()->pContrast->click();
+        check(QStringLiteral("comparison"));
+        right->form()->pCancelContrast->click();
+        right->form()->pSave->click();
+        ImageMenu *gallery = right->imageMenu();
+        QTRY_VERIFY(gallery->isVisible());
+        gallery->form()->checkBox->click();
+        check(QStringLiteral("saving"));
+        gallery->form()->pSave->click();
+        QTRY_VERIFY(gallery->exportDialog() && gallery->exportDialog()->folderLabel()
+                    && gallery->exportDialog()->folderLabel()->isVisible());
+        check(QStringLiteral("export report"));
+        delete gallery->exportDialog();
+        if (!right->form()->frame_save->isHidden())
+            right->form()->pCancelSave->click();
+        right->hideMenu();
+    }
+
+    // Tips over the window, and the badge of a frozen picture.
+    right->imageMenu()->addPictureFiles({QStringLiteral("/nonexistent/lesson.png")});
+    auto *cameraTip = window->findChild<MessageBox_Tip *>(QStringLiteral("documentCameraTip"));
+    QVERIFY(cameraTip);
+    cameraTip->showFor(60000);
+    window->freezeBadge()->show();
+    check(QStringLiteral("tips"));
+    right->imageMenu()->tip()->hide();
+    cameraTip->hide();
+    window->freezeBadge()->hide();
 
     QVERIFY(call(window, "showOCRWidget"));
     QTRY_VERIFY(visibleTopLevel("OCRWidget"));

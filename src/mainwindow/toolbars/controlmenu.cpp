@@ -13,6 +13,8 @@
 #include <QCloseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 int BORDER = 3;
 } // namespace
@@ -127,12 +129,20 @@ void ControlMenu::resize()
     }
     QFont font = this->font();
     font.setPixelSize(S(14));
+    // "还原" on one line: the button is as wide as the word needs (at least the
+    // design's 34), and the row's gaps give up what it takes beyond that.
+    const QString restore = tr("还原");
+    const int restoreWidth = std::max(S(34), QFontMetrics(font).horizontalAdvance(restore) + S(8));
     for (CustomPushButton *button : {m_ui->pushButton_restoreRotate, m_ui->pushButton_restoreScale}) {
-        button->setFixedSize(S(34), S(46));
-        button->setText(tr("还\n原"));
+        button->setFixedSize(restoreWidth, S(46));
+        button->setText(restore);
         button->setFont(font);
         button->setStyleSheet(buttonSheet);
     }
+    const int rowRoom = width() - 2 * (S(14) + BORDER) - 2 * S(4);
+    const int rowSpacing = std::clamp((rowRoom - restoreWidth - 2 * S(51)) / 2, S(4), S(20));
+    for (QHBoxLayout *row : {m_ui->horizontalLayout_2, m_ui->horizontalLayout_3})
+        row->setSpacing(rowSpacing);
 
     m_ui->label_line->setFixedHeight(S(1));
     m_ui->label_line->setStyleSheet(QStringLiteral("QLabel{\nbackground: " ZOVOZ_CSS_BORDER ";\n}"));
