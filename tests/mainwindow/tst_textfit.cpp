@@ -151,6 +151,8 @@ private:
 
     static void fits(const QString &step)
     {
+        // What the teacher sees once pending layouts have settled.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QStringList problems;
         QStringList texts;
         for (QWidget *top : QApplication::topLevelWidgets()) {
