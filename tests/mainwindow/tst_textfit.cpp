@@ -5,6 +5,7 @@
 // language comes from ZOVOZ_LANG as in the program.
 #include "windowtour.h"
 
+#include "app/translations.h"
 #include "gallery/custompushbutton_5.h"
 
 #include <QAbstractScrollArea>
@@ -155,14 +156,17 @@ private:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QStringList problems;
         QStringList texts;
+        QSet<QWidget *> seen;
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (!top->isVisible() || top->windowType() == Qt::ToolTip)
                 continue;
             QList<QWidget *> widgets{top};
             widgets += top->findChildren<QWidget *>();
             for (QWidget *w : qAsConst(widgets)) {
-                if (!w->isVisible() || w->size().isEmpty())
+                // A pop-up is a child of the window and a top-level window of its own.
+                if (!w->isVisible() || w->size().isEmpty() || seen.contains(w))
                     continue;
+                seen.insert(w);
                 if (auto *label = qobject_cast<QLabel *>(w); label && !label->text().isEmpty())
                     texts << label->text();
                 else if (auto *row = qobject_cast<CustomPushButton_5 *>(w))
@@ -195,7 +199,11 @@ private slots:
     void initTestCase()
     {
         Q_INIT_RESOURCE(images);
-        qInfo() << "language:" << qEnvironmentVariable("ZOVOZ_LANG", QStringLiteral("zh_CN"))
+        // The language as the program chooses it at start.
+        const LanguageChoice::Language language =
+            LanguageChoice::fromEnvironment(QProcessEnvironment::systemEnvironment());
+        Translations::installForProgram(language, this);
+        qInfo() << "language:" << LanguageChoice::code(language)
                 << "screen:" << QGuiApplication::primaryScreen()->size();
         writeDeploySettings();
         m_cameras = std::make_unique<SimulatedCameras>();

@@ -88,8 +88,7 @@
 <context>
     <name>ControlMenu</name>
     <message>
-        <source>还
-原</source>
+        <source>还原</source>
         <translation>Reset</translation>
     </message>
     <message>
