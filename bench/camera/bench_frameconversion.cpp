@@ -5,7 +5,7 @@
 #include "camera/frameconverter.h"
 #include "camera/framemirror.h"
 #include "camera/jpegcodec.h"
-#include "camera/simulatedpage.h"
+#include "camera/backends/simulatedpage.h"
 
 #include <QGuiApplication>
 #include <QImage>

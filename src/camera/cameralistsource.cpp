@@ -1,8 +1,8 @@
 #include "camera/cameralistsource.h"
 
-#include "camera/simulatedcameralistsource.h"
-#include "camera/simulatedcamerafile.h"
-#include "camera/systemcameralistsource.h"
+#include "camera/backends/simulatedcameralistsource.h"
+#include "camera/backends/simulatedcamerafile.h"
+#include "camera/backends/systemcameralistsource.h"
 
 std::unique_ptr<CameraListSource> CameraListSource::createForEnvironment()
 {

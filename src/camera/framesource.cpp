@@ -1,8 +1,8 @@
 #include "camera/framesource.h"
 
 #include "camera/capturemodule.h"
-#include "camera/simulatedcamerafile.h"
-#include "camera/simulatedframesource.h"
+#include "camera/backends/simulatedcamerafile.h"
+#include "camera/backends/simulatedframesource.h"
 
 std::unique_ptr<FrameSource> FrameSource::createForDevice(const QString &deviceName)
 {

@@ -1,8 +1,8 @@
 #include "camera/v4l2device.h"
 
-#include "camera/simulatedcamerafile.h"
-#include "camera/simulatedv4l2device.h"
-#include "camera/systemv4l2device.h"
+#include "camera/backends/simulatedcamerafile.h"
+#include "camera/backends/simulatedv4l2device.h"
+#include "camera/backends/systemv4l2device.h"
 
 std::unique_ptr<V4l2Device> V4l2Device::createForDevice(const QString &deviceName)
 {

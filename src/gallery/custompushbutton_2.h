@@ -57,3 +57,6 @@ private:
     int m_cachedAngle = 0;
     QSize m_cachedSize;
 };
+
+// The role name that new code uses (the numbered name is the one the forms know).
+using ThumbnailButton = CustomPushButton_2;

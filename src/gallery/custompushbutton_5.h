@@ -30,3 +30,6 @@ private:
     QString m_text;
     int m_index = 0;
 };
+
+// The role name that new code uses (the numbered name is the one the forms know).
+using CameraRowButton = CustomPushButton_5;

@@ -12,7 +12,7 @@
 #include "canvas/graphicsview.h"
 #include "canvas/scene.h"
 #include "ocr/ocrwidget.h"
-#include "gallery/custompushbutton_4.h"
+#include "mainwindow/custompushbutton_4.h"
 #include "gallery/gallerymodel.h"
 #include "mainwindow/panelayout.h"
 #include "mainwindow/statuspicture.h"

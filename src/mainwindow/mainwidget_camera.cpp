@@ -10,7 +10,7 @@
 #include "camera/getcameraframeworker.h"
 #include "camera/getresolutionlistworker.h"
 #include "camera/listeningdevicesworker.h"
-#include "gallery/custompushbutton_4.h"
+#include "mainwindow/custompushbutton_4.h"
 #include "mainwindow/camerachoice.h"
 #include "mainwindow/resolutionchoice.h"
 #include "mainwindow/statustexts.h"

@@ -14,7 +14,7 @@
 #include "camera/framemirror.h"
 #include "camera/getcameraframeworker.h"
 #include "camera/listeningdevicesworker.h"
-#include "gallery/custompushbutton_4.h"
+#include "mainwindow/custompushbutton_4.h"
 #include "mainwindow/camerachoice.h"
 #include "mainwindow/menuplacement.h"
 #include "mainwindow/toolbars/controlmenu.h"

@@ -8,7 +8,7 @@
 #include "camera/getcameraframeworker.h"
 #include "canvas/graphicsview.h"
 #include "gallery/custompushbutton_2.h"
-#include "gallery/custompushbutton_4.h"
+#include "mainwindow/custompushbutton_4.h"
 #include "gallery/gallerymodel.h"
 #include "gallery/custompushbutton_5.h"
 #include "gallery/imagemenu.h"

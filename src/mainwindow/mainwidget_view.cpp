@@ -6,7 +6,7 @@
 #include "app/globals.h"
 #include "app/logging.h"
 #include "camera/getcameraframeworker.h"
-#include "gallery/custompushbutton_4.h"
+#include "mainwindow/custompushbutton_4.h"
 #include "mainwindow/rotationrules.h"
 #include "widgets/panetags.h"
 

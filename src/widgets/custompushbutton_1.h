@@ -59,3 +59,6 @@ private:
     bool m_hovered = false;
     qint64 m_shownIconKey = 0;
 };
+
+// The role name that new code uses (the numbered name is the one the forms know).
+using ToolbarButton = CustomPushButton_1;

@@ -52,3 +52,6 @@ private:
     bool m_hovered = false;
     int m_radius = 0;
 };
+
+// The role name that new code uses (the numbered name is the one the forms know).
+using MenuRowButton = CustomPushButton_3;

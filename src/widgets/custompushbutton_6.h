@@ -22,3 +22,6 @@ private:
     QLabel *m_iconLabel = nullptr;
     QLabel *m_textLabel = nullptr;
 };
+
+// The role name that new code uses (the numbered name is the one the forms know).
+using CaptionedIconButton = CustomPushButton_6;

@@ -45,3 +45,6 @@ private:
     QString m_tip;
     int m_frame = 1;
 };
+
+// The role name that new code uses (the numbered name is the one the forms know).
+using RecognitionBusyCard = CustomWidget_2;

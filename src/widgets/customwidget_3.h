@@ -36,3 +36,6 @@ private:
     QString m_lastFramePath;
     int m_frame = 0;
 };
+
+// The role name that new code uses (the numbered name is the one the forms know).
+using BusyCover = CustomWidget_3;

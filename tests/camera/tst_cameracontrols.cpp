@@ -5,10 +5,10 @@
 #include "camera/cameracontrolsession.h"
 #include "camera/cameracontrolsmodel.h"
 #include "camera/getcameraframeworker.h"
-#include "camera/simulatedcamerafile.h"
-#include "camera/simulatedcontrols.h"
-#include "camera/simulatedframesource.h"
-#include "camera/simulatedv4l2device.h"
+#include "camera/backends/simulatedcamerafile.h"
+#include "camera/backends/simulatedcontrols.h"
+#include "camera/backends/simulatedframesource.h"
+#include "camera/backends/simulatedv4l2device.h"
 
 #include <QtTest>
 

@@ -5,7 +5,7 @@
 #include "app/publicfunction.h"
 #include "camera/cameracontrolsmodel.h"
 #include "camera/camerasettingspanel.h"
-#include "camera/simulatedcontrols.h"
+#include "camera/backends/simulatedcontrols.h"
 
 #include <QAbstractButton>
 #include <QLabel>

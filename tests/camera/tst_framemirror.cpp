@@ -1,7 +1,7 @@
 // Mirror and flip of camera frames: where the simulated page's red corner ends
 // up, no copy when both are off, and a handed-out frame never overwritten.
 #include "camera/framemirror.h"
-#include "camera/simulatedpage.h"
+#include "camera/backends/simulatedpage.h"
 
 #include <QtTest>
 

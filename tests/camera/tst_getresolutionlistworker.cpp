@@ -1,5 +1,5 @@
 #include "camera/getresolutionlistworker.h"
-#include "camera/simulatedcamerafile.h"
+#include "camera/backends/simulatedcamerafile.h"
 
 #include <QtTest>
 

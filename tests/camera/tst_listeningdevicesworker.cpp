@@ -1,5 +1,5 @@
 #include "camera/listeningdevicesworker.h"
-#include "camera/simulatedcamerafile.h"
+#include "camera/backends/simulatedcamerafile.h"
 #include "camera/usbidreader.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "camera/getcameraframeworker.h"
-#include "camera/simulatedcamerafile.h"
-#include "camera/simulatedframesource.h"
-#include "camera/simulatedpage.h"
+#include "camera/backends/simulatedcamerafile.h"
+#include "camera/backends/simulatedframesource.h"
+#include "camera/backends/simulatedpage.h"
 
 #include <QtTest>
 

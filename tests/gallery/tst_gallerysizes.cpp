@@ -1,5 +1,5 @@
 // Sizes on a doubled (3840-pixel) screen: every design size is applied twice over.
-#include "gallery/custompushbutton_4.h"
+#include "mainwindow/custompushbutton_4.h"
 #include "gallery/exportfilewidget.h"
 #include "gallery/imagemenu.h"
 #include "gallery/maintoolbar_refore.h"

@@ -10,7 +10,7 @@
 #include "camera/getcameraframeworker.h"
 #include "canvas/scene.h"
 #include "gallery/custompushbutton_2.h"
-#include "gallery/custompushbutton_4.h"
+#include "mainwindow/custompushbutton_4.h"
 #include "gallery/custompushbutton_5.h"
 #include "gallery/imagemenu.h"
 #include "gallery/maintoolbar_right.h"

@@ -3,7 +3,7 @@
 // inside the whiteboard host.
 #include "mainwindowtesthelpers.h"
 
-#include "gallery/custompushbutton_4.h"
+#include "mainwindow/custompushbutton_4.h"
 #include "gallery/maintoolbar_right.h"
 #include "mainwindow/toolbars/mainmenu.h"
 #include "mainwindow/toolbars/maintoolbar_left.h"

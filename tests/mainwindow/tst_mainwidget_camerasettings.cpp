@@ -8,8 +8,8 @@
 
 #include "camera/cameracontrolsmodel.h"
 #include "camera/camerasettingspanel.h"
-#include "camera/simulatedcontrols.h"
-#include "gallery/custompushbutton_4.h"
+#include "camera/backends/simulatedcontrols.h"
+#include "mainwindow/custompushbutton_4.h"
 #include "gallery/maintoolbar_right.h"
 #include "widgets/messagebox_tip.h"
 

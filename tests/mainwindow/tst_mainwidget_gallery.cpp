@@ -3,7 +3,7 @@
 #include "mainwindowtesthelpers.h"
 
 #include "gallery/custompushbutton_2.h"
-#include "gallery/custompushbutton_4.h"
+#include "mainwindow/custompushbutton_4.h"
 #include "gallery/exportfilewidget.h"
 #include "gallery/gallerymodel.h"
 #include "gallery/imagemenu.h"

@@ -6,7 +6,7 @@
 #include "mainwindowtesthelpers.h"
 
 #include "gallery/custompushbutton_2.h"
-#include "gallery/custompushbutton_4.h"
+#include "mainwindow/custompushbutton_4.h"
 #include "widgets/panetags.h"
 #include "gallery/exportfilewidget.h"
 #include "gallery/gallerymodel.h"

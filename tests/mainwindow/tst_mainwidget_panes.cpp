@@ -3,7 +3,7 @@
 // page, and the view commands on the selected pane.
 #include "mainwindowtesthelpers.h"
 
-#include "gallery/custompushbutton_4.h"
+#include "mainwindow/custompushbutton_4.h"
 #include "gallery/maintoolbar_right.h"
 #include "mainwindow/customwidget.h"
 

@@ -1,6 +1,6 @@
 // The camera window as a plug-in of a whiteboard host, driven through the small
 // stand-in host and the simulated camera.
-#include "app/rivododeroridiv_interface.h"
+#include "plugin/rivododeroridiv_interface.h"
 #include "whiteboardhost.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "whiteboardhost.h"
 
-#include "app/rivododeroridiv_interface.h"
+#include "plugin/rivododeroridiv_interface.h"
 
 #include <QLabel>
 #include <QPluginLoader>

@@ -20,3 +20,6 @@ protected:
 private:
     QColor m_color = Qt::white;
 };
+
+// The role name that new code uses (the numbered name is the one the forms know).
+using PenColourSwatch = CustomPushButton_7;

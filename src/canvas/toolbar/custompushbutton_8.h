@@ -18,3 +18,6 @@ protected:
 private:
     int m_size = 6;
 };
+
+// The role name that new code uses (the numbered name is the one the forms know).
+using PenWidthDot = CustomPushButton_8;

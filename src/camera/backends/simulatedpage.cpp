@@ -1,4 +1,4 @@
-#include "camera/simulatedpage.h"
+#include "camera/backends/simulatedpage.h"
 
 #include <QCoreApplication>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "camera/simulatedcontrols.h"
+#include "camera/backends/simulatedcontrols.h"
 
 #include <QHash>
 #include <QMutex>

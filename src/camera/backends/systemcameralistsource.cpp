@@ -1,4 +1,4 @@
-#include "camera/systemcameralistsource.h"
+#include "camera/backends/systemcameralistsource.h"
 
 #include "camera/usbidreader.h"
 

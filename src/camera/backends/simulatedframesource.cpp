@@ -1,8 +1,8 @@
-#include "camera/simulatedframesource.h"
+#include "camera/backends/simulatedframesource.h"
 
 #include "camera/jpegcodec.h"
-#include "camera/simulatedcontrols.h"
-#include "camera/simulatedpage.h"
+#include "camera/backends/simulatedcontrols.h"
+#include "camera/backends/simulatedpage.h"
 
 #include <QThread>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The plug-in form of the program: the same main window, embedded in a host.
-#include "app/rivododeroridiv_interface.h"
+#include "plugin/rivododeroridiv_interface.h"
 
 #include <QPointer>
 

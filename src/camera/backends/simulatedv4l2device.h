@@ -2,7 +2,7 @@
 // The simulated camera's answers to the frame-size enumeration: one pixel format
 // (Motion-JPEG) offering the sizes of its line in the file, or no format at all
 // for "no-formats"; and to the control requests, from SimulatedControls.
-#include "camera/simulatedcamera.h"
+#include "camera/backends/simulatedcamera.h"
 #include "camera/v4l2device.h"
 
 class SimulatedV4l2Device : public V4l2Device

@@ -1,4 +1,4 @@
-#include "app/rivododeroridiv.h"
+#include "plugin/rivododeroridiv.h"
 
 #include "app/globals.h"
 #include "app/languagechoice.h"

@@ -1,6 +1,6 @@
-#include "camera/simulatedcameralistsource.h"
+#include "camera/backends/simulatedcameralistsource.h"
 
-#include "camera/simulatedcamerafile.h"
+#include "camera/backends/simulatedcamerafile.h"
 
 SimulatedCameraListSource::SimulatedCameraListSource(const QString &filePath)
     : m_filePath(filePath)

@@ -85,3 +85,6 @@ private:
     bool m_mirror = false;
     bool m_flip = false;
 };
+
+// The role name that new code uses (the numbered name is the one the forms know).
+using ComparisonPane = CustomPushButton_4;

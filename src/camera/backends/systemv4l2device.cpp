@@ -1,4 +1,4 @@
-#include "camera/systemv4l2device.h"
+#include "camera/backends/systemv4l2device.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "camera/simulatedcamerafile.h"
+#include "camera/backends/simulatedcamerafile.h"
 
 #include "app/logging.h"
 

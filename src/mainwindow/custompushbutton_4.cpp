@@ -1,4 +1,4 @@
-#include "gallery/custompushbutton_4.h"
+#include "mainwindow/custompushbutton_4.h"
 
 #include "app/globals.h"
 #include "app/publicfunction.h"

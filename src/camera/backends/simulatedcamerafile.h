@@ -6,7 +6,7 @@
 // behaviour: "ok" (default), "fail-open", "no-formats", "drop-after=N" or "mjpeg".
 // The file is re-read by every caller so that cameras can be plugged and unplugged
 // by editing it while the program runs.
-#include "camera/simulatedcamera.h"
+#include "camera/backends/simulatedcamera.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 #include "app/globals.h"
-#include "gallery/custompushbutton_4.h"
+#include "mainwindow/custompushbutton_4.h"
 
 #include <QPainter>
 #include <QSignalSpy>

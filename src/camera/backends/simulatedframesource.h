@@ -8,7 +8,7 @@
 // as the real capture does with conversion off); it encodes a short loop of frames
 // once, on their first pass, and then repeats them.
 #include "camera/framesource.h"
-#include "camera/simulatedcamera.h"
+#include "camera/backends/simulatedcamera.h"
 
 #include <QElapsedTimer>
 

@@ -1,6 +1,6 @@
-#include "camera/simulatedv4l2device.h"
+#include "camera/backends/simulatedv4l2device.h"
 
-#include "camera/simulatedcontrols.h"
+#include "camera/backends/simulatedcontrols.h"
 
 #include <cerrno>
 #include <cstring>
