@@ -1,10 +1,4 @@
-<<<<<<<< HEAD:src/camera/opencvcapture/opencvframesource.cpp
 #include "camera/opencvcapture/opencvframesource.h"
-========
-#include "camera/backends/opencvframesource.h"
-
-#include "app/logging.h"
->>>>>>>> ee14615 (Rooms by role: tests mirror src folder for folder, camera backends under camera/backends, the program and plug-in entries in their own folders, the comparison pane with the main window's panes; role names for the numbered classes and a README glossary):src/camera/backends/opencvframesource.cpp
 
 #include <QFile>
 #include <QLoggingCategory>
