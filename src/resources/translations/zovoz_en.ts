@@ -488,6 +488,10 @@
         <source>Nuvik展台</source>
         <translation>Nuvik Visualizer</translation>
     </message>
+    <message>
+        <source>缺少摄像头组件，请重新安装</source>
+        <translation>Camera module missing. Please reinstall.</translation>
+    </message>
 </context>
 <context>
     <name>MsgWidget</name>
