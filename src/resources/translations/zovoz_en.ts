@@ -477,10 +477,6 @@
         <translation>Choose a camera</translation>
     </message>
     <message>
-        <source>缺少摄像头组件，请重新安装</source>
-        <translation>The camera component is missing: please install the program again</translation>
-    </message>
-    <message>
         <source>选择图片或者摄像头</source>
         <translation>Choose a picture or a camera</translation>
     </message>
