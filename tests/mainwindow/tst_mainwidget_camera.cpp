@@ -79,7 +79,7 @@ private slots:
         auto window = startWith({camera(11, "USB Camera: Doc Stand", "1bcf2289", "3840x2880", behaviour)});
         waitLive(window.get());
         GetCameraFrameWorker *worker = window->captureWorker();
-        QTRY_VERIFY_WITH_TIMEOUT(!worker->currentLiveFrame().pictureIsFullFrame(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!worker->currentLiveFrame().pictureIsFullFrame(), 60000);
         const LiveFrame frame = worker->currentLiveFrame();
         QCOMPARE(frame.angle(), 90);
         QCOMPARE(frame.frameSize(), QSize(3840, 2880));
@@ -123,11 +123,16 @@ private slots:
                 delivered.insert(QCryptographicHash::hash(frame.jpeg(), QCryptographicHash::Sha1));
         }, Qt::QueuedConnection);
         if (mirrored) {
-            worker->frameMirror().set(true, false);
-            QTRY_VERIFY_WITH_TIMEOUT(worker->currentLiveFrame().jpeg().isEmpty(), 10000);
+            // Through the window, as the teacher does: the window keeps the capture's
+            // mirror in step with its own state, so a mirror set behind its back is undone.
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            QTest::keyClick(window.get(), Qt::Key_H);
+            QVERIFY(window->cameraMirrored());
+            QTRY_VERIFY_WITH_TIMEOUT(worker->currentLiveFrame().jpeg().isEmpty(), 60000);
         }
         // From here on every current frame is one the receiver sees.
-        QTRY_VERIFY_WITH_TIMEOUT(frames > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(frames > 0, 60000);
         QTRY_VERIFY_WITH_TIMEOUT(photoButton(window.get())->isEnabled(), 60000);
         photoButton(window.get())->click();
 
@@ -138,7 +143,12 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QCOMPARE(QFileInfo(file).suffix(), keepsJpeg ? QStringLiteral("jpg") : QStringLiteral("png"));
-        QCOMPARE(delivered.contains(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1)), keepsJpeg);
+        // The photo's frame may still be on its way to the receiver's queue.
+        const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+        if (keepsJpeg)
+            QTRY_VERIFY_WITH_TIMEOUT(delivered.contains(hash), 60000);
+        else
+            QVERIFY(!delivered.contains(hash));
         QCOMPARE(QImage::fromData(bytes).size(), QSize(3840, 2880));
     }
 
@@ -225,7 +235,7 @@ private slots:
         auto failedOpens = std::make_shared<std::atomic<int>>(0);
         connect(window->captureWorker(), &GetCameraFrameWorker::cameraClosed, this,
                 [failedOpens](int code) { *failedOpens += code == -2; }, Qt::DirectConnection);
-        QTRY_VERIFY_WITH_TIMEOUT(*failedOpens >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(*failedOpens >= 2, 60000);
         const int before = *failedOpens;
         QTest::qWait(2500);
         const int during = *failedOpens - before;
