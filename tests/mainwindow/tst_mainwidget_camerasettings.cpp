@@ -77,6 +77,11 @@ private:
         window->cameraControls()->setValue(id, value);
         qint32 held = INT_MIN;
         QTRY_VERIFY_WITH_TIMEOUT(SimulatedControls::get(device, id, &held) == 0 && held == value, 60000);
+        // The window hears of the applied value a moment later and only then remembers it.
+        CameraControlsModel *model = window->cameraControls();
+        QTRY_VERIFY_WITH_TIMEOUT(model->control(id) && model->control(id)->value == value
+                                     && model->changedValues().contains(id) == (value != model->control(id)->defaultValue),
+                                 60000);
     }
 
 private slots:
