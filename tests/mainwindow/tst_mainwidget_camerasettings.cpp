@@ -7,6 +7,7 @@
 #include "app/usersettings.h"
 
 #include "camera/cameracontrolsmodel.h"
+#include "camera/cameramemory.h"
 #include "camera/camerasettingspanel.h"
 #include "camera/backends/simulatedcontrols.h"
 #include "mainwindow/custompushbutton_4.h"
@@ -24,6 +25,8 @@ using namespace MainWindowTest;
 namespace {
 const QString kDoc = QStringLiteral("/dev/video11");
 const QString kWeb = QStringLiteral("/dev/video10");
+const QString kDocUsbId = QStringLiteral("1bcf2289");
+const QString kWebUsbId = QStringLiteral("046d0825");
 const QString kDocCamera = camera(11, "USB Camera: Doc Stand", "1bcf2289", "1920x1080,1280x720");
 const QString kWebcam = camera(10, "Integrated Webcam", "046d0825", "1280x720,1920x1080");
 
@@ -72,16 +75,33 @@ private:
         QVERIFY(line >= 0);
         menuLines(menu).at(line)->click();
     }
+    // What the settings file holds for the camera with this USB id: the value, or
+    // nothing when the control is not remembered.
+    static QVariant rememberedControl(MainWidget *window, const QString &usbId, quint32 id)
+    {
+        QSettings settings(window->settingsPath(), QSettings::IniFormat);
+        settings.beginGroup(QStringLiteral("Cameras"));
+        for (const QString &key : settings.childGroups()) {
+            if (!key.startsWith(usbId))
+                continue;
+            const QMap<quint32, qint32> controls = CameraMemory(window->settingsPath()).load(key).controls;
+            return controls.contains(id) ? QVariant(controls.value(id)) : QVariant();
+        }
+        return QVariant();
+    }
+
     static void setControl(MainWidget *window, const QString &device, quint32 id, qint32 value)
     {
         window->cameraControls()->setValue(id, value);
         qint32 held = INT_MIN;
         QTRY_VERIFY_WITH_TIMEOUT(SimulatedControls::get(device, id, &held) == 0 && held == value, 60000);
-        // The window hears of the applied value a moment later and only then remembers it.
-        CameraControlsModel *model = window->cameraControls();
-        QTRY_VERIFY_WITH_TIMEOUT(model->control(id) && model->control(id)->value == value
-                                     && model->changedValues().contains(id) == (value != model->control(id)->defaultValue),
-                                 60000);
+        // The window remembers a value once the camera has answered for it, a moment
+        // after the camera holds it; a default is not remembered at all.
+        const CameraControl *control = window->cameraControls()->control(id);
+        QVERIFY(control);
+        const QVariant expected = value == control->defaultValue ? QVariant() : QVariant(value);
+        const QString usbId = device == kDoc ? kDocUsbId : kWebUsbId;
+        QTRY_COMPARE_WITH_TIMEOUT(rememberedControl(window, usbId, id), expected, 60000);
     }
 
 private slots:
