@@ -197,8 +197,15 @@ private slots:
                     window = w;
             return window != 0;
         }(), 120000);
-        x.minimise(window);
-        QTRY_VERIFY_WITH_TIMEOUT(x.isMinimised(window), 60000);
+        // The program goes full screen again whenever it is activated; on a busy machine
+        // that activation can arrive after a first minimise, so minimise until it holds.
+        QTRY_VERIFY_WITH_TIMEOUT(x.activeWindow() == window, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            if (x.isMinimised(window))
+                return true;
+            x.minimise(window);
+            return false;
+        }(), 60000);
 
         QProcess second;
         startProgram(second, cameras);
