@@ -16,6 +16,10 @@ int main(int argc, char *argv[])
 {
     ensureRuntimeDir();
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
+    // No widget of the program draws with OpenGL. Without this every top-level
+    // window asks for a surface that could, and the first one loads the GL driver
+    // stack (Mesa with LLVM), a third of a second before the splash appears.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, true);
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(images);
     Translations::installForProgram(LanguageChoice::fromEnvironment(QProcessEnvironment::systemEnvironment()), &app);
