@@ -23,9 +23,18 @@ public:
         QSize size;
         // Clockwise, a multiple of 90 (other angles count as the nearest one).
         int angle = 0;
+        // The size is a box the whole frame is fitted into, keeping its shape: what
+        // the view knows before it has shown a frame of the camera.
+        bool fitted = false;
 
+        static Request fitting(const QSize &box, int angle);
+        // The exact request for a frame of this size (a fitted one resolved).
+        Request resolvedFor(const QSize &frameSize) const;
         bool isValid() const { return size.isValid() && !size.isEmpty(); }
-        bool operator==(const Request &other) const { return size == other.size && angle == other.angle; }
+        bool operator==(const Request &other) const
+        {
+            return size == other.size && angle == other.angle && fitted == other.fitted;
+        }
         bool operator!=(const Request &other) const { return !(*this == other); }
     };
 

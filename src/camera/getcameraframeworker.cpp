@@ -79,6 +79,12 @@ void GetCameraFrameWorker::setDisplayRequest(const QSize &size, int angle)
     m_displayRequest = DisplayPictureMaker::Request{size, DisplayPictureMaker::quarterTurns(angle)};
 }
 
+void GetCameraFrameWorker::setDisplayFit(const QSize &box, int angle)
+{
+    QMutexLocker locker(&m_imageMutex);
+    m_displayRequest = DisplayPictureMaker::Request::fitting(box, angle);
+}
+
 DisplayPictureMaker::Request GetCameraFrameWorker::displayRequest() const
 {
     QMutexLocker locker(&m_imageMutex);
@@ -204,15 +210,15 @@ bool GetCameraFrameWorker::getFrame()
 // photo is what the screen shows. A camera's JPEG is decoded straight at the
 // smallest scale that still covers the display picture, and kept as it came for a
 // photo; mirrored, it is decoded whole, as its bytes no longer show the picture.
-LiveFrame GetCameraFrameWorker::liveFrameOf(const cv::Mat &captured, const DisplayPictureMaker::Request &request)
+LiveFrame GetCameraFrameWorker::liveFrameOf(const cv::Mat &captured, const DisplayPictureMaker::Request &asked)
 {
     const bool mirrored = FrameMirror::flipCode(m_mirror.mirror(), m_mirror.flip()) != 2;
     const bool compressed = JpegCodec::isCompressedFrame(captured);
-    QSize frameSize(captured.cols, captured.rows);
+    const QSize frameSize = compressed ? m_jpeg.imageSize(captured) : QSize(captured.cols, captured.rows);
+    const DisplayPictureMaker::Request request = asked.resolvedFor(frameSize);
     cv::Mat pixels;
     cv::Mat kept;
     if (compressed) {
-        frameSize = m_jpeg.imageSize(captured);
         const QSize decodeFor = request.isValid() && !mirrored ? request.size : QSize();
         if (!frameSize.isValid() || !m_jpeg.decode(captured, decodeFor, m_decoded))
             return LiveFrame();

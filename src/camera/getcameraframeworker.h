@@ -4,7 +4,8 @@
 // own; one start of that thread is one run (open, read until stopped or lost).
 //
 // Once the live view has said at which size and angle it shows the picture
-// (setDisplayRequest), each frame becomes a display picture made here, off the GUI
+// (setDisplayRequest, or before its first frame the box it fits the picture
+// into: setDisplayFit), each frame becomes a display picture made here, off the GUI
 // thread, and goes out as newLiveFrame only; the whole frame is kept unconverted
 // and converted only when asked for. Without a request every frame is converted
 // whole and goes out as both newFrame and newLiveFrame.
@@ -57,6 +58,9 @@ public:
     // The size (before turning) and clockwise angle at which the live view shows
     // the frame; an invalid size asks for whole frames again.
     void setDisplayRequest(const QSize &size, int angle);
+    // Before the view has shown a frame: the whole frame fitted into this box (in
+    // the frame's orientation) and turned by the angle.
+    void setDisplayFit(const QSize &box, int angle);
     DisplayPictureMaker::Request displayRequest() const;
     // The end code of the last finished run (1 before the first), recorded before
     // cameraClosed is emitted.

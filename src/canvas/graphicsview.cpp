@@ -237,6 +237,11 @@ void GraphicsView::setDefaultRotation(int degrees)
     m_defaultRotation = degrees;
 }
 
+QSize GraphicsView::firstFrameBox(int degrees) const
+{
+    return ViewGeometry::seenArea(viewport()->size(), degrees).toSize();
+}
+
 // ---------------------------------------------------------------- ink layers
 
 void GraphicsView::setStillPictureMapping(const QTransform &pictureToPrepared, double pictureWidth)

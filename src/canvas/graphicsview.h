@@ -45,6 +45,9 @@ public:
     QPixmap getImage();
     void reinit();
     void setDefaultRotation(int degrees);
+    // The box a camera's first frame is fitted into when the view turns it by
+    // degrees (in the frame's orientation): known before the frame comes.
+    QSize firstFrameBox(int degrees) const;
     void zoomIn();
     void zoomOut();
     void resetScale();

@@ -185,6 +185,7 @@ private:
     bool captureOpen();
     void applyEndedCaptureReaction();
     void startCaptureThread();
+    void requestFittedFirstFrames();
     void stopCaptureAndWait();
     void waitForCaptureThread();
     void onCaptureRunEnded(int serial, int code);

@@ -10,6 +10,7 @@
 #include "camera/getcameraframeworker.h"
 #include "camera/getresolutionlistworker.h"
 #include "camera/listeningdevicesworker.h"
+#include "canvas/graphicsview.h"
 #include "mainwindow/custompushbutton_4.h"
 #include "mainwindow/camerachoice.h"
 #include "mainwindow/resolutionchoice.h"
@@ -53,7 +54,20 @@ void MainWidget::startCaptureThread()
     m_captureRunSerialShared.store(serial);
     m_captureEndCode.store(kRunNotEnded);
     m_captureStopRequested = false;
+    requestFittedFirstFrames();
     m_frameThread->start();
+}
+
+// The view tells the capture how it shows the picture once it has painted a frame.
+// Until then it is known all the same: fitted whole at the camera's turn. Without
+// it the first frames of a 4K camera would be converted whole, and scaled by the
+// screen, on the way to the first picture.
+void MainWidget::requestFittedFirstFrames()
+{
+    if (!onLivePage() || !liveViewUsesCamera() || ui->label_display->showsVideo())
+        return;
+    const int angle = e_rotation + e_defaultAngle;
+    m_frameWorker->setDisplayFit(ui->label_display->view()->firstFrameBox(angle), angle);
 }
 
 void MainWidget::stopCaptureAndWait()

@@ -72,6 +72,40 @@ private slots:
         QCOMPARE(DisplayPictureMaker::quarterTurns(450), 90);
     }
 
+    // Before the view has shown a frame it asks for the frame fitted into a box;
+    // the capture resolves that against the frame's own size.
+    void fittedRequestKeepsTheFrameShape_data()
+    {
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QSize>("exact");
+        QTest::newRow("height decides") << QSize(1920, 1080) << QSize(3840, 2880) << QSize(1440, 1080);
+        QTest::newRow("width decides (turned view)") << QSize(1080, 1920) << QSize(3840, 2880) << QSize(1080, 810);
+        QTest::newRow("rounded") << QSize(1000, 1000) << QSize(1920, 1080) << QSize(1000, 563);
+        QTest::newRow("no box") << QSize() << QSize(3840, 2880) << QSize();
+        QTest::newRow("no frame") << QSize(1920, 1080) << QSize() << QSize();
+    }
+    void fittedRequestKeepsTheFrameShape()
+    {
+        QFETCH(QSize, box);
+        QFETCH(QSize, frame);
+        QFETCH(QSize, exact);
+        const DisplayPictureMaker::Request resolved = DisplayPictureMaker::Request::fitting(box, 90).resolvedFor(frame);
+        QCOMPARE(resolved.size, exact);
+        QCOMPARE(resolved.angle, 90);
+        QVERIFY(!resolved.fitted);
+        // An exact request is kept as it is.
+        const DisplayPictureMaker::Request asked{QSize(200, 150), 180};
+        QCOMPARE(asked.resolvedFor(frame), asked);
+    }
+    void fittedPictureIsMadeTurned()
+    {
+        DisplayPictureMaker maker;
+        const QImage picture = maker.make(markedFrame(), DisplayPictureMaker::Request::fitting(QSize(300, 600), 90));
+        QCOMPARE(picture.size(), QSize(225, 300));
+        QVERIFY(near(picture.pixelColor(QPoint(220, 5)), Qt::red));
+    }
+
     // Pictures still held elsewhere are never written again by the next frame.
     void heldPictureKeepsItsPixels()
     {

@@ -77,8 +77,20 @@ private slots:
     {
         QFETCH(QString, behaviour);
         auto window = startWith({camera(11, "USB Camera: Doc Stand", "1bcf2289", "3840x2880", behaviour)});
-        waitLive(window.get());
         GetCameraFrameWorker *worker = window->captureWorker();
+        // Connected before the camera opens (that needs the event loop): the very
+        // first frame, made before the view has painted one, is already fitted.
+        LiveFrame first;
+        QObject receiver;
+        connect(worker, &GetCameraFrameWorker::newLiveFrame, &receiver, [&](const LiveFrame &frame) {
+            if (first.isNull())
+                first = frame;
+        }, Qt::QueuedConnection);
+        // Not waitLive(): asking for the shown picture converts that frame whole.
+        QTRY_VERIFY_WITH_TIMEOUT(liveView(window.get())->showsVideo(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!first.isNull(), 60000);
+        QVERIFY(!first.pictureIsFullFrame());
+        QCOMPARE(first.angle(), 90);
         QTRY_VERIFY_WITH_TIMEOUT(!worker->currentLiveFrame().pictureIsFullFrame(), 60000);
         const LiveFrame frame = worker->currentLiveFrame();
         QCOMPARE(frame.angle(), 90);
