@@ -9,5 +9,9 @@ build=${ZOVOZ_BUILD_DIR:-build}
 jobs=$(nproc)
 # shellcheck disable=SC2086
 cmake -S . -B "$build" ${ZOVOZ_CMAKE_ARGS:-} >/dev/null
+# The widget-free core libraries first and on their own: configuring stops if one of
+# them links Qt Widgets, and without Widgets' headers none of their sources compiles
+# with a widget in it.
+cmake --build "$build" -j"$jobs" --target zovoz_core
 cmake --build "$build" -j"$jobs"
 ctest --test-dir "$build" -j"$jobs" --output-on-failure --timeout 600

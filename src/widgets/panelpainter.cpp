@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QPen>
-#include <QWidget>
 
 namespace PanelPainter {
 
@@ -61,14 +60,14 @@ void paintShadowedPanel(QPainter &painter, const QSize &size, const ShadowOption
     painter.restore();
 }
 
-void paintPanel(QWidget *widget, int border, int radius, Rings rings)
+void paintPanel(QPaintDevice *widget, int border, int radius, Rings rings)
 {
     QPainter painter(widget);
     ShadowOptions options;
     options.border = border;
     options.radius = radius;
     options.skipRingsBeyondThird = rings == Rings::FirstThree;
-    paintShadowedPanel(painter, widget->size(), options);
+    paintShadowedPanel(painter, QSize(widget->width(), widget->height()), options);
 }
 
 void paintOutlinedPopup(QPainter &painter, const QSize &size, int radius)

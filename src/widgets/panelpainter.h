@@ -6,8 +6,8 @@
 #include <QRectF>
 #include <QSize>
 
+class QPaintDevice;
 class QPainter;
-class QWidget;
 
 namespace PanelPainter {
 
@@ -36,8 +36,8 @@ void paintShadowedPanel(QPainter &painter, const QSize &widgetSize, const Shadow
 enum class Rings { All, FirstThree };
 
 // The paintEvent of a floating toolbar or menu: the shadowed white panel over the
-// whole widget, `border` pixels in, with corners of `radius` pixels.
-void paintPanel(QWidget *widget, int border, int radius, Rings rings = Rings::All);
+// whole widget (or any paint device), `border` pixels in, with corners of `radius` pixels.
+void paintPanel(QPaintDevice *widget, int border, int radius, Rings rings = Rings::All);
 
 // The pop-up pages of the drawing toolbar are top-level translucent windows, so
 // the whole widget is cleared to transparency before the white panel with its
