@@ -167,7 +167,6 @@ void MainWidget::startGetFrameWorker(const QString &deviceName)
     m_retryTimer->stop();
     const int index = m_deviceNames.indexOf(deviceName);
     e_defaultAngle = CameraChoice::defaultAngleForId(m_deviceIds.value(index));
-    showDisplayPixmap(StatusTexts::text(CameraStatus::Opening));
     // The sizes listed belong to the camera before; nothing may be picked from them.
     ui->menuResolutionList->clearAction();
     ui->menuMain->setResolutionBtnEnabled(false);
@@ -178,6 +177,9 @@ void MainWidget::startGetFrameWorker(const QString &deviceName)
     }
     m_resolutionWorker->setDeviceName(deviceName);
     m_resolutionThread->start();
+    // While the camera is asked for its sizes: its answer is handled only after
+    // this, and the window's picture of a 4K screen takes a while to make.
+    showDisplayPixmap(StatusTexts::text(CameraStatus::Opening));
 }
 
 void MainWidget::onGetResolutionListFinished()

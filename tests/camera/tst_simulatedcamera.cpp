@@ -195,6 +195,42 @@ private slots:
         QCOMPARE(cv::norm(held, copy, cv::NORM_INF), 0.0);
     }
 
+    // A page drawn for a camera is that camera's first frame buffer; when the camera
+    // closes the cache gets it as printed, the counter and marker wiped, and a frame
+    // still held elsewhere keeps its pixels.
+    void closedPageIsCachedAsPrinted_data()
+    {
+        QTest::addColumn<bool>("holdFrame");
+        QTest::newRow("nothing held") << false;
+        QTest::newRow("last frame held") << true;
+    }
+    void closedPageIsCachedAsPrinted()
+    {
+        QFETCH(bool, holdFrame);
+        const QSize size(320, 240);
+        const QString description = QStringLiteral("Closing %1").arg(QTest::currentDataTag());
+        cv::Mat held;
+        cv::Mat heldCopy;
+        {
+            SimulatedPage page(size, description);
+            const cv::Mat frame = page.frame(3);
+            if (holdFrame) {
+                held = frame;
+                heldCopy = frame.clone();
+            }
+        }
+        const cv::Mat cached = SimulatedPage::basePage(size, description);
+        const QRect strip = SimulatedPage::movingStripRect(size);
+        cv::Mat notPaper;
+        cv::compare(cached(cv::Rect(strip.x(), strip.y(), strip.width(), strip.height())), cv::Scalar::all(255),
+                    notPaper, cv::CMP_NE);
+        QCOMPARE(cv::countNonZero(notPaper.reshape(1)), 0);
+        if (holdFrame) {
+            QVERIFY(cached.data != held.data);
+            QCOMPARE(cv::norm(held, heldCopy, cv::NORM_INF), 0.0);
+        }
+    }
+
     void basePageIsDrawnOncePerSize()
     {
         const cv::Mat a = SimulatedPage::basePage(QSize(320, 240), QStringLiteral("Cam"));

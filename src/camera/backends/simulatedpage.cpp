@@ -166,7 +166,7 @@ cv::Mat SimulatedPage::renderBase(const QSize &size, const QString &description)
     return page;
 }
 
-cv::Mat SimulatedPage::basePage(const QSize &size, const QString &description)
+cv::Mat SimulatedPage::cachedPage(const QSize &size, const QString &description)
 {
     QMutexLocker locker(&cacheMutex);
     for (auto it = pageCache.begin(); it != pageCache.end(); ++it) {
@@ -177,19 +177,90 @@ cv::Mat SimulatedPage::basePage(const QSize &size, const QString &description)
             return hit.page;
         }
     }
-    locker.unlock();
-    cv::Mat page = renderBase(size, description);
-    locker.relock();
+    return cv::Mat();
+}
+
+void SimulatedPage::keepInCache(const QSize &size, const QString &description, const cv::Mat &page)
+{
+    QMutexLocker locker(&cacheMutex);
+    for (auto it = pageCache.begin(); it != pageCache.end(); ++it) {
+        if (it->size == size && it->description == description) {
+            pageCache.erase(it);
+            break;
+        }
+    }
     pageCache.push_front(CachedPage{size, description, page});
     while (pageCache.size() > kCacheEntries)
         pageCache.pop_back();
+}
+
+cv::Mat SimulatedPage::basePage(const QSize &size, const QString &description)
+{
+    cv::Mat page = cachedPage(size, description);
+    if (page.empty()) {
+        page = renderBase(size, description);
+        keepInCache(size, description, page);
+    }
     return page;
 }
 
 SimulatedPage::SimulatedPage(const QSize &size, const QString &description)
     : m_size(size)
-    , m_base(basePage(size, description))
+    , m_description(description)
 {
+    // A cached page is shared and never written; one drawn here is ours to stamp.
+    cv::Mat page = cachedPage(size, description);
+    const bool shared = !page.empty();
+    if (!shared)
+        page = renderBase(size, description);
+    m_strip = page(stripRect()).clone();
+    m_working.push_back(shared ? page.clone() : page);
+}
+
+SimulatedPage::~SimulatedPage()
+{
+    // Outside the strip every working buffer is the page; one nobody else holds is
+    // made whole again and kept, else a copy is.
+    for (cv::Mat &buffer : m_working) {
+        if (buffer.u && buffer.u->refcount == 1) {
+            m_strip.copyTo(buffer(stripRect()));
+            keepInCache(m_size, m_description, buffer);
+            return;
+        }
+    }
+    if (m_working.empty())
+        return;
+    cv::Mat page = m_working.front().clone();
+    m_strip.copyTo(page(stripRect()));
+    keepInCache(m_size, m_description, page);
+}
+
+namespace {
+struct Counter
+{
+    cv::Point origin;
+    double scale;
+    int thickness;
+};
+
+Counter counterFor(const QSize &size, const cv::Rect &strip)
+{
+    const int unit = std::max(1, size.height() / 100);
+    return Counter{cv::Point(size.width() / 12, strip.y + strip.height * 3 / 4), unit / 14.0 * 3, std::max(1, unit / 4)};
+}
+} // namespace
+
+// The moving strip, and whatever the counter's letters reach beyond it on a small
+// page: the rows each frame restores and stamps.
+cv::Rect SimulatedPage::stripRect() const
+{
+    const cv::Rect strip = toCv(movingStripRect(m_size));
+    const Counter counter = counterFor(m_size, strip);
+    int below = 0;
+    const cv::Size text = cv::getTextSize("Frame 0", cv::FONT_HERSHEY_SIMPLEX, counter.scale, counter.thickness, &below);
+    const int top = std::max(0, std::min(strip.y, counter.origin.y - text.height - counter.thickness));
+    const int bottom = std::min(m_size.height(), std::max(strip.y + strip.height, counter.origin.y + below + counter.thickness));
+    return cv::Rect(0, top, m_size.width(), bottom - top);
 }
 
 namespace {
@@ -198,6 +269,8 @@ namespace {
 constexpr std::size_t kWorkingBuffers = 4;
 } // namespace
 
+// A new buffer copies one in use: they are all the page outside the strip, and
+// the strip is restored before each stamp. Those that hold one only read it.
 cv::Mat &SimulatedPage::freeWorkingBuffer()
 {
     for (cv::Mat &buffer : m_working) {
@@ -205,12 +278,12 @@ cv::Mat &SimulatedPage::freeWorkingBuffer()
             return buffer;
     }
     if (m_working.size() < kWorkingBuffers) {
-        m_working.push_back(m_base.clone());
+        m_working.push_back(m_working.front().clone());
         return m_working.back();
     }
     cv::Mat &buffer = m_working[m_nextToReplace];
     m_nextToReplace = (m_nextToReplace + 1) % m_working.size();
-    buffer = m_base.clone();
+    buffer = buffer.clone();
     return buffer;
 }
 
@@ -223,14 +296,12 @@ cv::Mat SimulatedPage::frame(qint64 frameNumber)
 
 void SimulatedPage::stamp(cv::Mat &target, qint64 frameNumber)
 {
-    const cv::Rect strip = toCv(movingStripRect(m_size));
-    m_base(strip).copyTo(target(strip));
+    m_strip.copyTo(target(stripRect()));
 
-    const int unit = std::max(1, m_size.height() / 100);
-    const int baseline = strip.y + strip.height * 3 / 4;
-    const std::string counter = "Frame " + std::to_string(frameNumber);
-    cv::putText(target, counter, cv::Point(m_size.width() / 12, baseline), cv::FONT_HERSHEY_SIMPLEX,
-                unit / 14.0 * 3, kInk, std::max(1, unit / 4), cv::LINE_AA);
+    const cv::Rect strip = toCv(movingStripRect(m_size));
+    const Counter counter = counterFor(m_size, strip);
+    cv::putText(target, "Frame " + std::to_string(frameNumber), counter.origin, cv::FONT_HERSHEY_SIMPLEX,
+                counter.scale, kInk, counter.thickness, cv::LINE_AA);
 
     // The marker sweeps the right half of the strip, three seconds per sweep at 30 fps.
     const int radius = std::max(1, strip.height / 3);
