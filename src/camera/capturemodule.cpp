@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QThreadPool>
 
 #include <dlfcn.h>
 
@@ -65,6 +66,7 @@ bool CaptureModule::load()
             continue;
         if (loadFrom(file)) {
             qCDebug(lcCamera) << "capture module loaded from" << file;
+            m_loaded = true;
             return true;
         }
         reasons << m_error;
@@ -74,6 +76,13 @@ bool CaptureModule::load()
                        reasons.isEmpty() ? QString() : QStringLiteral("; ") + reasons.join(QStringLiteral("; ")));
     qCWarning(lcCamera).noquote() << m_error;
     return false;
+}
+
+void CaptureModule::loadInBackground()
+{
+    if (m_backgroundStarted.exchange(true))
+        return;
+    QThreadPool::globalInstance()->start([this] { load(); });
 }
 
 bool CaptureModule::loadFrom(const QString &file)

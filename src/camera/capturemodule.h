@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 class CaptureModule
@@ -37,6 +38,12 @@ public:
     // Loads the module on the first call; later calls give the first call's answer.
     // Any thread.
     bool load();
+    // Starts load() on a pool thread and returns at once (the GUI thread asks for
+    // it when a real camera is chosen, so the camera's open need not wait for it
+    // all); a later load() waits for that one.
+    void loadInBackground();
+    // Whether a load has succeeded; never waits.
+    bool isLoaded() const { return m_loaded.load(); }
     // Why load() failed: the places searched and the loader's reason.
     QString errorString() const;
     // A fresh source of the module, or nullptr when it cannot be loaded.
@@ -50,6 +57,8 @@ private:
     const QStringList m_candidates;
     mutable QMutex m_mutex;
     bool m_tried = false;
+    std::atomic_bool m_loaded{false};
+    std::atomic_bool m_backgroundStarted{false};
     QLibrary m_library;
     CreateSource m_create = nullptr;
     QString m_error;

@@ -12,3 +12,10 @@ std::unique_ptr<FrameSource> FrameSource::createForDevice(const QString &deviceN
     }
     return CaptureModule::shared().createSource();
 }
+
+void FrameSource::prepareForDevice(const QString &deviceName)
+{
+    if (SimulatedCameraFile::isEnabled() && SimulatedCameraFile::findInEnvironment(deviceName))
+        return;
+    CaptureModule::shared().loadInBackground();
+}

@@ -29,4 +29,8 @@ public:
     // The simulated camera when ZOVOZ_SIMULATED_CAMERAS lists the device, otherwise
     // the real camera from the capture module (nullptr when it cannot be loaded).
     static std::unique_ptr<FrameSource> createForDevice(const QString &deviceName);
+    // Starts, off the calling thread, what createForDevice will need for the device:
+    // the capture module for a real camera (it takes a while to load); nothing for
+    // a simulated one.
+    static void prepareForDevice(const QString &deviceName);
 };

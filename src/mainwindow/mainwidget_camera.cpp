@@ -7,6 +7,7 @@
 
 #include "app/globals.h"
 #include "app/logging.h"
+#include "camera/framesource.h"
 #include "camera/getcameraframeworker.h"
 #include "camera/getresolutionlistworker.h"
 #include "camera/listeningdevicesworker.h"
@@ -177,6 +178,9 @@ void MainWidget::startGetFrameWorker(const QString &deviceName)
     }
     m_resolutionWorker->setDeviceName(deviceName);
     m_resolutionThread->start();
+    // A real camera's source comes from the capture module, a third of a second to
+    // load: it loads meanwhile, not after the sizes are known.
+    FrameSource::prepareForDevice(deviceName);
     // While the camera is asked for its sizes: its answer is handled only after
     // this, and the window's picture of a 4K screen takes a while to make.
     showDisplayPixmap(StatusTexts::text(CameraStatus::Opening));

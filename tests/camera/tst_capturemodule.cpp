@@ -3,7 +3,9 @@
 // called.
 #include "camera/capturemodule.h"
 
+#include <QFile>
 #include <QLibraryInfo>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,6 +20,27 @@ private slots:
     {
         // The automatic back end also asks gphoto2 about files; never needed here.
         qputenv("OPENCV_VIDEOIO_PRIORITY_GPHOTO2", "0");
+    }
+
+    // The window asks for the module when it picks a real camera, so that it loads
+    // while the camera is asked for its sizes; a simulated camera needs none.
+    void preparingARealCameraLoadsTheModule()
+    {
+        QTemporaryDir folder;
+        const QString list = folder.filePath(QStringLiteral("cameras.txt"));
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("/dev/video76;Doc;1bcf2289;640x480\n");
+        file.close();
+        qputenv("ZOVOZ_SIMULATED_CAMERAS", list.toLocal8Bit());
+        FrameSource::prepareForDevice(QStringLiteral("/dev/video76"));
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(!CaptureModule::shared().isLoaded());
+
+        FrameSource::prepareForDevice(QStringLiteral("/dev/video77"));
+        QTRY_VERIFY_WITH_TIMEOUT(CaptureModule::shared().isLoaded(), 60000);
+        QVERIFY(CaptureModule::shared().createSource());
+        qunsetenv("ZOVOZ_SIMULATED_CAMERAS");
     }
 
     void loadsAndGivesFrames()
