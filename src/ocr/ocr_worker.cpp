@@ -120,6 +120,9 @@ OCR_Worker::CloudOutcome OCR_Worker::runCloud()
 bool OCR_Worker::runLocal()
 {
     TesseractEngine engine;
+    engine.setCancelFlag(&m_cancelled);
+    if (m_cancelled)
+        return false;
     if (!engine.load()) {
         qCWarning(lcOcr) << "the local text recognition engine could not be loaded";
         return false;

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QStringList>
 
+#include <atomic>
 #include <string>
 
 class OCR_Worker : public QObject
@@ -47,6 +48,10 @@ public:
     // The "image" field: the picture as JPEG, base64 with padding, no line breaks.
     static QByteArray encodePicture(const QImage &image);
 
+    // Any thread: the run ends as soon as it can (the local engine at its next
+    // word) and reports no text.
+    void cancel() { m_cancelled = true; }
+
 public slots:
     void startWorker();
 
@@ -65,4 +70,5 @@ private:
     QImage m_image;
     OcrServiceConfig m_config;
     Answer m_lastAnswer = Answer::None;
+    std::atomic_bool m_cancelled{false};
 };

@@ -15,6 +15,8 @@ OcrThread::OcrThread(QObject *parent)
 
 OcrThread::~OcrThread()
 {
+    // Closing the window ends a recognition in progress rather than waiting it out.
+    m_worker->cancel();
     if (m_thread->isRunning()) {
         m_thread->quit();
         m_thread->wait();

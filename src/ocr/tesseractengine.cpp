@@ -4,6 +4,7 @@
 #include "ocr/ocrtextcleanup.h"
 
 #include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
 #include <dlfcn.h>
@@ -36,6 +37,11 @@ std::unique_ptr<tesseract::TessBaseAPI> makeApi(const QString &languages, tesser
     api->SetVariable("debug_file", "/dev/null");
     api->SetVariable("user_defined_dpi", "300");
     return api;
+}
+
+bool cancelRequested(void *cancelled, int /*words*/)
+{
+    return static_cast<const std::atomic_bool *>(cancelled)->load();
 }
 
 // No Chinese anywhere, but Latin letters somewhere.
@@ -83,12 +89,17 @@ tesseract::TessBaseAPI *TesseractEngine::latinApi()
     return m_latinApi.get();
 }
 
-QStringList TesseractEngine::readLines(tesseract::TessBaseAPI &api, const QImage &prepared)
+QStringList TesseractEngine::readLines(tesseract::TessBaseAPI &api, const QImage &prepared) const
 {
     api.SetImage(prepared.constBits(), prepared.width(), prepared.height(), 1, int(prepared.bytesPerLine()));
     api.SetSourceResolution(300);
+    tesseract::ETEXT_DESC monitor;
+    if (m_cancelled) {
+        monitor.cancel = &cancelRequested;
+        monitor.cancel_this = const_cast<std::atomic_bool *>(m_cancelled);
+    }
     QStringList lines;
-    if (api.Recognize(nullptr) == 0) {
+    if (!isCancelled() && api.Recognize(&monitor) == 0 && !isCancelled()) {
         std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
         if (it && !it->Empty(tesseract::RIL_TEXTLINE)) {
             do {
@@ -111,12 +122,14 @@ QStringList TesseractEngine::recognise(const QImage &image)
         return QStringList();
     runEngineOnThisThreadOnly();
     QStringList lines = readLines(*m_api, prepared);
-    if (isLatinOnly(lines)) {
+    if (isLatinOnly(lines) && !isCancelled()) {
         if (tesseract::TessBaseAPI *latin = latinApi()) {
             const QStringList reread = readLines(*latin, prepared);
             if (!OcrTextCleanup::cleanLines(reread).isEmpty())
                 lines = reread;
         }
     }
+    if (isCancelled())
+        return QStringList();
     return OcrTextCleanup::cleanLines(lines);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 namespace tesseract {
@@ -32,8 +33,14 @@ public:
     // was read or the engine is not loaded.
     QStringList recognise(const QImage &image);
 
+    // A flag another thread may raise to end the run at the engine's next word:
+    // whoever closes the window should not wait for a whole page to be read.
+    // A cancelled run reads nothing.
+    void setCancelFlag(const std::atomic_bool *cancelled) { m_cancelled = cancelled; }
+
 private:
-    static QStringList readLines(tesseract::TessBaseAPI &api, const QImage &prepared);
+    bool isCancelled() const { return m_cancelled && m_cancelled->load(); }
+    QStringList readLines(tesseract::TessBaseAPI &api, const QImage &prepared) const;
     tesseract::TessBaseAPI *latinApi();
 
     std::unique_ptr<tesseract::TessBaseAPI> m_api;
@@ -41,4 +48,5 @@ private:
     QString m_latinLanguages;
     bool m_latinTried = false;
     bool m_loaded = false;
+    const std::atomic_bool *m_cancelled = nullptr;
 };

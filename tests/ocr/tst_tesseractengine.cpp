@@ -95,6 +95,19 @@ private slots:
         QVERIFY(m_engine.recognise(QImage()).isEmpty());
     }
 
+    // The window raises the flag when it closes during a run; a lowered flag
+    // leaves the next run alone.
+    void cancelledRunReadsNothing()
+    {
+        const QImage page = renderTextPage(kEnglish, QSize(1200, 400), {});
+        std::atomic_bool cancelled{true};
+        m_engine.setCancelFlag(&cancelled);
+        QVERIFY(m_engine.recognise(page).isEmpty());
+        cancelled = false;
+        QVERIFY(!m_engine.recognise(page).isEmpty());
+        m_engine.setCancelFlag(nullptr);
+    }
+
     void unloadedEngineReadsNothing()
     {
         TesseractEngine engine;
