@@ -18,6 +18,7 @@ GetCameraFrameWorker::GetCameraFrameWorker(QObject *parent)
     , m_controls(new CameraControlSession(this))
 {
     qRegisterMetaType<LiveFrame>("LiveFrame");
+    m_decodePool.setMaxThreadCount(int(std::size(m_lanes)));
 }
 
 GetCameraFrameWorker::~GetCameraFrameWorker()
@@ -115,12 +116,15 @@ void GetCameraFrameWorker::startWorker()
 
     int code = 0;
     for (;;) {
-        if (getFrame()) {
+        const FrameRead read = readFrame();
+        if (read == FrameRead::New) {
             const LiveFrame frame = currentLiveFrame();
             if (frame.pictureIsFullFrame())
                 emit newFrame(QPixmap::fromImage(frame.picture()));
             emit newLiveFrame(frame);
             failedReads = 0;
+        } else if (read == FrameRead::Pending) {
+            // read, and on a decode lane; it is published after the next read
         } else if (failedReads >= maxFailedReadsInARow - 1) {
             code = -1;
             break;
@@ -193,17 +197,70 @@ cv::Mat &GetCameraFrameWorker::freeFrameBuffer()
 
 bool GetCameraFrameWorker::getFrame()
 {
+    return readFrame() == FrameRead::New;
+}
+
+GetCameraFrameWorker::FrameRead GetCameraFrameWorker::readFrame()
+{
     if (!m_capture || !m_capture->isOpened())
-        return false;
+        return FrameRead::Failed;
     cv::Mat &frame = freeFrameBuffer();
     if (!m_capture->read(frame) || frame.empty())
-        return false;
-    const LiveFrame live = liveFrameOf(frame, displayRequest());
+        return FrameRead::Failed;
+    const DisplayPictureMaker::Request asked = displayRequest();
+    const bool mirrored = FrameMirror::flipCode(m_mirror.mirror(), m_mirror.flip()) != 2;
+    if (JpegCodec::isCompressedFrame(frame) && !mirrored) {
+        const QSize frameSize = m_jpeg.imageSize(frame);
+        const DisplayPictureMaker::Request request = asked.resolvedFor(frameSize);
+        if (frameSize.isValid() && request.isValid() && JpegCodec::decodedSize(frameSize, request.size) == frameSize)
+            return decodeAside(frame, request, frameSize);
+    }
+    // Frames still on a lane would come after this one: they are let go.
+    dropDecoding();
+    const LiveFrame live = liveFrameOf(frame, asked);
     if (live.isNull())
-        return false;
+        return FrameRead::Failed;
+    setCurrentFrame(live);
+    return FrameRead::New;
+}
+
+// The lane taken is free: of the two, the other holds the only frame still left.
+GetCameraFrameWorker::FrameRead GetCameraFrameWorker::decodeAside(const cv::Mat &jpeg,
+                                                                  const DisplayPictureMaker::Request &request,
+                                                                  const QSize &frameSize)
+{
+    DecodeLane &lane = m_lanes[m_nextLane];
+    m_nextLane = (m_nextLane + 1) % std::size(m_lanes);
+    auto job = std::make_shared<std::packaged_task<LiveFrame()>>([&lane, jpeg, request, frameSize] {
+        if (!lane.jpeg.decode(jpeg, request.size, lane.decoded))
+            return LiveFrame();
+        const QImage picture = lane.maker.make(lane.decoded, request);
+        return picture.isNull() ? LiveFrame() : LiveFrame(picture, request.angle, jpeg, frameSize);
+    });
+    m_decoding.push_back(job->get_future());
+    m_decodePool.start([job] { (*job)(); });
+    if (m_decoding.size() < 2)
+        return FrameRead::Pending;
+    // The one before has had this frame's time to be decoded.
+    const LiveFrame older = m_decoding.front().get();
+    m_decoding.pop_front();
+    if (older.isNull())
+        return FrameRead::Failed;
+    setCurrentFrame(older);
+    return FrameRead::New;
+}
+
+void GetCameraFrameWorker::dropDecoding()
+{
+    for (std::future<LiveFrame> &decoding : m_decoding)
+        decoding.wait();
+    m_decoding.clear();
+}
+
+void GetCameraFrameWorker::setCurrentFrame(const LiveFrame &frame)
+{
     QMutexLocker locker(&m_imageMutex);
-    m_currentFrame = live;
-    return true;
+    m_currentFrame = frame;
 }
 
 // The frame's own transforms (mirror, flip) come first and are kept with it, so a
@@ -241,6 +298,7 @@ QImage GetCameraFrameWorker::MatImageToQt(const cv::Mat &mat)
 
 void GetCameraFrameWorker::releaseCapture()
 {
+    dropDecoding();
     m_controls->close();
     if (m_capture) {
         m_capture->release();

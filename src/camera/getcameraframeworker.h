@@ -10,6 +10,11 @@
 // and converted only when asked for. Without a request every frame is converted
 // whole and goes out as both newFrame and newLiveFrame.
 //
+// A camera's JPEG that has to be decoded whole for the screen (a 4K MJPEG camera on
+// a 4K screen) takes longer than a frame lasts: it is decoded on one of two decode
+// lanes while the next frame is read, and published when that one has come, so
+// frames keep their order and the camera's pace.
+//
 // End codes of cameraClosed(int): -3 no source for the device (the capture module
 // is missing), -2 could not open (nothing to release), -1 five failed reads in a
 // row, 0 stopped on request.
@@ -25,8 +30,11 @@
 #include <QObject>
 #include <QPixmap>
 #include <QString>
+#include <QThreadPool>
 
 #include <atomic>
+#include <deque>
+#include <future>
 #include <memory>
 
 #include <opencv2/core.hpp>
@@ -89,9 +97,21 @@ signals:
     void newLiveFrame(LiveFrame frame);
 
 private:
+    enum class FrameRead { New, Pending, Failed };
+    struct DecodeLane
+    {
+        JpegCodec jpeg;
+        cv::Mat decoded;
+        DisplayPictureMaker maker;
+    };
+
     void releaseCapture();
     void finishRun(int code);
     cv::Mat &freeFrameBuffer();
+    FrameRead readFrame();
+    FrameRead decodeAside(const cv::Mat &jpeg, const DisplayPictureMaker::Request &request, const QSize &frameSize);
+    void dropDecoding();
+    void setCurrentFrame(const LiveFrame &frame);
     LiveFrame liveFrameOf(const cv::Mat &frame, const DisplayPictureMaker::Request &request);
 
     QString m_deviceName;
@@ -118,4 +138,10 @@ private:
     mutable QMutex m_imageMutex;
     LiveFrame m_currentFrame;
     DisplayPictureMaker::Request m_displayRequest;
+    // Oldest first; at most one is left between two reads.
+    DecodeLane m_lanes[2];
+    std::size_t m_nextLane = 0;
+    std::deque<std::future<LiveFrame>> m_decoding;
+    // Last, so that it is gone (its jobs done) before the lanes.
+    QThreadPool m_decodePool;
 };

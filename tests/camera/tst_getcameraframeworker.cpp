@@ -1,6 +1,8 @@
 #include "camera/getcameraframeworker.h"
 #include "scriptedframesource.h"
 
+#include "camera/jpegcodec.h"
+
 #include <QtTest>
 
 #include <opencv2/imgproc.hpp>
@@ -106,6 +108,66 @@ private slots:
         QVERIFY(rig.worker->getCurrentFrame().isNull());
         if (deviceName.isEmpty())
             QCOMPARE(script->sourcesCreated, 0); // no attempt to open at all
+    }
+
+    // A JPEG decoded whole for the screen is decoded aside while the next frame is
+    // read: the frames still come out in the camera's order, none twice, none lost
+    // but the one left on its lane when an ordinary frame follows, and nothing after
+    // the run has ended. Decoded at a reduced scale they go the ordinary way.
+    void jpegFramesKeepTheirOrder_data()
+    {
+        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<int>("lostAtTheEnd");
+        QTest::newRow("decoded whole, aside") << QSize(64, 48) << 1;
+        QTest::newRow("decoded at half") << QSize(32, 24) << 0;
+    }
+    void jpegFramesKeepTheirOrder()
+    {
+        QFETCH(QSize, shown);
+        QFETCH(int, lostAtTheEnd);
+        CaptureRig rig;
+        auto script = std::make_shared<FrameScript>();
+        QList<QByteArray> sent;
+        JpegCodec codec;
+        for (int i = 0; i < 12; ++i) {
+            const cv::Mat jpeg = codec.encode(cv::Mat(48, 64, CV_8UC3, cv::Scalar(20 * i, 100, 200)), 90);
+            script->reads.push_back(jpeg);
+            sent << QByteArray(reinterpret_cast<const char *>(jpeg.data), int(jpeg.total()));
+        }
+        // Raw frames follow the script.
+        QMutex mutex;
+        QList<QByteArray> seen;
+        QVector<QSize> sizes;
+        QStringList events;
+        connect(rig.worker, &GetCameraFrameWorker::newLiveFrame, rig.worker, [&](const LiveFrame &frame) {
+            QMutexLocker locker(&mutex);
+            if (frame.jpeg().isEmpty()) {
+                events << "raw";
+                return;
+            }
+            events << "jpeg";
+            seen << frame.jpeg();
+            sizes << frame.picture().size();
+        }, Qt::DirectConnection);
+        connect(rig.worker, &GetCameraFrameWorker::cameraClosed, rig.worker, [&] {
+            QMutexLocker locker(&mutex);
+            events << "closed";
+        }, Qt::DirectConnection);
+        rig.worker->setFrameSourceFactory(ScriptedFrameSource::factory(script));
+        rig.worker->setDisplayRequest(shown, 0);
+        rig.worker->initWorker(QStringLiteral("/dev/video0"), -1, -1);
+        rig.thread.start();
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            QMutexLocker locker(&mutex);
+            return events.count("raw") >= 3;
+        }(), 60000);
+        rig.worker->stopRunning();
+        QVERIFY(rig.thread.wait(60000));
+        QMutexLocker locker(&mutex);
+        QCOMPARE(seen, sent.mid(0, sent.size() - lostAtTheEnd));
+        QCOMPARE(sizes, QVector<QSize>(seen.size(), shown));
+        QCOMPARE(events.last(), QStringLiteral("closed"));
+        QCOMPARE(events.count("closed"), 1);
     }
 
     void stopWhileFramesFlow()
