@@ -217,6 +217,10 @@ private slots:
         auto window = openLive(cameraLine());
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        // A busy machine may take a while to end the recording: the file must hold the
+        // two seconds waited and at most the time until the end came.
+        QElapsedTimer recording;
+        recording.start();
         QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
         QVERIFY(window->recorder()->isRecording());
         const QString path = window->recorder()->currentPath();
@@ -234,9 +238,11 @@ private slots:
         }
         QVERIFY(QFileInfo::exists(path));
         QVERIFY(!QFileInfo::exists(path + QStringLiteral(".part")));
+        const double recordedSeconds = recording.elapsed() / 1000.0;
         QVERIFY(MediaProbe::decodesToTheEnd(path));
         const MediaProbe::Info info = MediaProbe::probe(path);
-        QVERIFY2(qAbs(info.duration - 2.0) < 0.5, qPrintable(QString::number(info.duration)));
+        QVERIFY2(info.duration > 2.0 - 0.5 && info.duration < recordedSeconds + 0.5,
+                 qPrintable(QStringLiteral("%1 s of %2 s").arg(info.duration).arg(recordedSeconds)));
     }
 
     void lostCameraEndsAPlayableFile()
