@@ -2,9 +2,9 @@
 
 #include "app/logging.h"
 #include "camera/cameracontrolsession.h"
+#include "camera/capturethreads.h"
 #include "camera/jpegcodec.h"
 
-#include <QCoreApplication>
 #include <QMutexLocker>
 #include <QThread>
 
@@ -14,6 +14,7 @@
 
 GetCameraFrameWorker::GetCameraFrameWorker(QObject *parent)
     : QObject(parent)
+    , m_homeThread(QThread::currentThread())
     , m_sourceFactory(&FrameSource::createForDevice)
     , m_controls(new CameraControlSession(this))
 {
@@ -28,6 +29,7 @@ GetCameraFrameWorker::~GetCameraFrameWorker()
 
 void GetCameraFrameWorker::initWorker(const QString &deviceName, int width, int height)
 {
+    QMutexLocker locker(&m_requestMutex);
     m_deviceName = deviceName;
     m_width = width;
     m_height = height;
@@ -36,18 +38,20 @@ void GetCameraFrameWorker::initWorker(const QString &deviceName, int width, int 
 
 void GetCameraFrameWorker::setResolution(int width, int height)
 {
-    initWorker(m_deviceName, width, height);
+    initWorker(getDeviceName(), width, height);
 }
 
 void GetCameraFrameWorker::setDeviceName(const QString &name)
 {
     // Also used to forget the device right after a stop, possibly before the
     // stopped run has begun: that stop must stay in force.
+    QMutexLocker locker(&m_requestMutex);
     m_deviceName = name;
 }
 
 QString GetCameraFrameWorker::getDeviceName() const
 {
+    QMutexLocker locker(&m_requestMutex);
     return m_deviceName;
 }
 
@@ -55,6 +59,15 @@ void GetCameraFrameWorker::stopRunning()
 {
     m_stopRequested = true;
     m_keepRunning = false;
+}
+
+void GetCameraFrameWorker::abandon()
+{
+    m_abandoned = true;
+    stopRunning();
+    // Whoever listened has moved on: nothing of this worker reaches them any more.
+    disconnect();
+    m_controls->disconnect();
 }
 
 bool GetCameraFrameWorker::isRunning() const
@@ -104,9 +117,12 @@ void GetCameraFrameWorker::startWorker()
     // program's load would grow with the machine's cores.
     cv::setNumThreads(1);
     m_keepRunning = true;
-    if (m_stopRequested.exchange(false))
+    if (m_stopRequested.exchange(false) || m_abandoned)
         m_keepRunning = false;
+    m_failedFrames = 0;
+    m_warningLogged = false;
     int failedReads = 0;
+    bool firstFrame = true;
 
     if (const int failed = openCamera()) {
         qCDebug(lcCamera) << "--------Open Camera------1";
@@ -117,18 +133,25 @@ void GetCameraFrameWorker::startWorker()
     int code = 0;
     for (;;) {
         const FrameRead read = readFrame();
+        if (m_abandoned && CaptureThreads::processEnding())
+            CaptureThreads::parkForever();
         if (read == FrameRead::New) {
             const LiveFrame frame = currentLiveFrame();
             if (frame.pictureIsFullFrame())
                 emit newFrame(QPixmap::fromImage(frame.picture()));
             emit newLiveFrame(frame);
             failedReads = 0;
+            if (firstFrame) // what a run needs is made by now; the exit stop comes before it goes
+                CaptureThreads::armExitStop();
+            firstFrame = false;
         } else if (read == FrameRead::Pending) {
             // read, and on a decode lane; it is published after the next read
         } else if (failedReads >= maxFailedReadsInARow - 1) {
+            noteFailedFrame();
             code = -1;
             break;
         } else {
+            noteFailedFrame();
             ++failedReads;
         }
         m_controls->service();
@@ -139,8 +162,23 @@ void GetCameraFrameWorker::startWorker()
         }
     }
     qCDebug(lcCamera) << "---------stop get frame.";
+    if (m_failedFrames > 0)
+        qCWarning(lcCamera) << m_failedFrames.load() << "frames of" << m_runDevice << "could not be read or decoded";
     releaseCapture();
     finishRun(code);
+}
+
+void GetCameraFrameWorker::noteFailedFrame()
+{
+    ++m_failedFrames;
+}
+
+// Decode lanes call this too: once per run, whichever lane warns first.
+void GetCameraFrameWorker::noteDecodeWarning(const JpegCodec &codec)
+{
+    if (!codec.lastWarning().isEmpty() && !m_warningLogged.exchange(true))
+        qCWarning(lcCamera).noquote() << "camera" << m_runDevice << "sends JPEG the decoder warns about:"
+                                      << codec.lastWarning();
 }
 
 void GetCameraFrameWorker::finishRun(int code)
@@ -148,35 +186,44 @@ void GetCameraFrameWorker::finishRun(int code)
     m_stopRequested = false;
     m_lastEndCode = code;
     emit cameraClosed(code);
-    // Ends the thread as soon as this run returns. Never on the main thread: that
-    // would end the application's own event loop.
+    // Ends the thread as soon as this run returns. Never on the thread the worker
+    // was made on (the main thread): that would end the application's own loop.
     QThread *own = thread();
-    if (own && own != QCoreApplication::instance()->thread() && own == QThread::currentThread())
+    if (own && own != m_homeThread && own == QThread::currentThread())
         own->quit();
 }
 
 int GetCameraFrameWorker::openCamera()
 {
-    qCDebug(lcCamera) << "----open camera" << m_deviceName << m_width << m_height;
-    if (m_deviceName.isEmpty())
+    int width = -1;
+    int height = -1;
+    {
+        // The window may forget the device while this run opens it.
+        QMutexLocker locker(&m_requestMutex);
+        m_runDevice = m_deviceName;
+        width = m_width;
+        height = m_height;
+    }
+    qCDebug(lcCamera) << "----open camera" << m_runDevice << width << height;
+    if (m_runDevice.isEmpty())
         return -2;
     // The real cameras' source comes from the capture module, loaded here on the
     // first real camera (the window is up by then).
-    m_capture = m_sourceFactory(m_deviceName);
+    m_capture = m_sourceFactory(m_runDevice);
     if (!m_capture) {
-        qCWarning(lcCamera) << "no frame source for" << m_deviceName;
+        qCWarning(lcCamera) << "no frame source for" << m_runDevice;
         return endNoSource;
     }
-    if (!m_capture->open(m_deviceName)) {
+    if (!m_capture->open(m_runDevice)) {
         qCDebug(lcCamera) << "---------open failed";
         m_capture.reset();
         return -2;
     }
     m_deviceOpen = true;
-    qCDebug(lcCamera) << "---------open succeed:" << m_width << m_height;
-    if (m_width != -1 && m_height != -1)
-        m_capture->requestFrameSize(m_width, m_height);
-    m_controls->open(m_deviceName);
+    qCDebug(lcCamera) << "---------open succeed:" << width << height;
+    if (width != -1 && height != -1)
+        m_capture->requestFrameSize(width, height);
+    m_controls->open(m_runDevice);
     emit openCameraFinished();
     return 0;
 }
@@ -212,7 +259,9 @@ GetCameraFrameWorker::FrameRead GetCameraFrameWorker::readFrame()
     if (JpegCodec::isCompressedFrame(frame) && !mirrored) {
         const QSize frameSize = m_jpeg.imageSize(frame);
         const DisplayPictureMaker::Request request = asked.resolvedFor(frameSize);
-        if (frameSize.isValid() && request.isValid() && JpegCodec::decodedSize(frameSize, request.size) == frameSize)
+        if (!frameSize.isValid())
+            return FrameRead::Failed; // undecodable; the frames on the lanes still count
+        if (request.isValid() && JpegCodec::decodedSize(frameSize, request.size) == frameSize)
             return decodeAside(frame, request, frameSize);
     }
     // Frames still on a lane would come after this one: they are let go.
@@ -231,9 +280,10 @@ GetCameraFrameWorker::FrameRead GetCameraFrameWorker::decodeAside(const cv::Mat 
 {
     DecodeLane &lane = m_lanes[m_nextLane];
     m_nextLane = (m_nextLane + 1) % std::size(m_lanes);
-    auto job = std::make_shared<std::packaged_task<LiveFrame()>>([&lane, jpeg, request, frameSize] {
+    auto job = std::make_shared<std::packaged_task<LiveFrame()>>([this, &lane, jpeg, request, frameSize] {
         if (!lane.jpeg.decode(jpeg, request.size, lane.decoded))
             return LiveFrame();
+        noteDecodeWarning(lane.jpeg);
         const QImage picture = lane.maker.make(lane.decoded, request);
         return picture.isNull() ? LiveFrame() : LiveFrame(picture, request.angle, jpeg, frameSize);
     });
@@ -279,6 +329,7 @@ LiveFrame GetCameraFrameWorker::liveFrameOf(const cv::Mat &captured, const Displ
         const QSize decodeFor = request.isValid() && !mirrored ? request.size : QSize();
         if (!frameSize.isValid() || !m_jpeg.decode(captured, decodeFor, m_decoded))
             return LiveFrame();
+        noteDecodeWarning(m_jpeg);
         pixels = mirrored ? m_mirror.apply(m_decoded) : m_decoded;
         kept = mirrored ? pixels : captured;
     } else {

@@ -15,6 +15,14 @@
 // lanes while the next frame is read, and published when that one has come, so
 // frames keep their order and the camera's pace.
 //
+// A frame that cannot be read or decoded counts as failed; five in a row end the
+// run. A JPEG the decoder warns about but decodes whole is a good frame (many USB
+// cameras send stray bytes on every frame): its first warning of a run is logged.
+//
+// A run whose read hangs can be abandoned (abandon()): it is told to stop, and
+// whatever it does when its read returns stays inside the worker; while the
+// program ends it parks instead (see CaptureThreads).
+//
 // End codes of cameraClosed(int): -3 no source for the device (the capture module
 // is missing), -2 could not open (nothing to release), -1 five failed reads in a
 // row, 0 stopped on request.
@@ -51,7 +59,7 @@ public:
     explicit GetCameraFrameWorker(QObject *parent = nullptr);
     ~GetCameraFrameWorker() override;
 
-    // Set only while the worker's thread is not running.
+    // Set while the worker's thread is not running; a run works on its own copy.
     void initWorker(const QString &deviceName, int width, int height);
     void setResolution(int width, int height);
     void setDeviceName(const QString &name);
@@ -60,6 +68,10 @@ public:
     // Any thread, any time.
     void stopRunning();
     bool isRunning() const;
+    // The window gives this worker up (its read hangs): it stops, and its signals
+    // and its controls' signals reach nobody any more.
+    void abandon();
+    bool isAbandoned() const { return m_abandoned.load(); }
     // The whole last frame, converted now if it was not yet.
     QPixmap getCurrentFrame() const;
     LiveFrame currentLiveFrame() const;
@@ -107,6 +119,8 @@ private:
 
     void releaseCapture();
     void finishRun(int code);
+    void noteFailedFrame();
+    void noteDecodeWarning(const JpegCodec &codec);
     cv::Mat &freeFrameBuffer();
     FrameRead readFrame();
     FrameRead decodeAside(const cv::Mat &jpeg, const DisplayPictureMaker::Request &request, const QSize &frameSize);
@@ -114,9 +128,18 @@ private:
     void setCurrentFrame(const LiveFrame &frame);
     LiveFrame liveFrameOf(const cv::Mat &frame, const DisplayPictureMaker::Request &request);
 
-    QString m_deviceName;
+    mutable QMutex m_requestMutex;
+    QString m_deviceName; // guarded by m_requestMutex, as are the sizes
     int m_width = -1;
     int m_height = -1;
+    // The run's own copy of the device name, on the capture thread.
+    QString m_runDevice;
+    // Where the worker was made: its thread's loop is ended by a run only when it
+    // runs elsewhere.
+    QThread *const m_homeThread;
+    std::atomic_bool m_abandoned{false};
+    std::atomic_int m_failedFrames{0};
+    std::atomic_bool m_warningLogged{false};
     std::unique_ptr<FrameSource> m_capture;
     FrameSource::Factory m_sourceFactory;
     FrameConverter m_converter;

@@ -59,14 +59,20 @@ QSize JpegCodec::decodedSize(const QSize &fullSize, const QSize &wanted)
 
 bool JpegCodec::decode(const cv::Mat &jpeg, const QSize &wanted, cv::Mat &bgr)
 {
+    m_lastWarning.clear();
     const QSize full = imageSize(jpeg);
     if (!full.isValid())
         return false;
     const QSize size = decodedSize(full, wanted);
     bgr.create(size.height(), size.width(), CV_8UC3);
-    return tjDecompress2(m_decoder, jpeg.data, static_cast<unsigned long>(jpeg.total()), bgr.data, size.width(),
-                         int(bgr.step), size.height(), TJPF_BGR, TJFLAG_FASTDCT)
-        == 0;
+    if (tjDecompress2(m_decoder, jpeg.data, static_cast<unsigned long>(jpeg.total()), bgr.data, size.width(),
+                      int(bgr.step), size.height(), TJPF_BGR, TJFLAG_FASTDCT)
+        == 0)
+        return true;
+    if (tjGetErrorCode(m_decoder) != TJERR_WARNING)
+        return false;
+    m_lastWarning = QString::fromLocal8Bit(tjGetErrorStr2(m_decoder));
+    return true;
 }
 
 cv::Mat JpegCodec::encode(const cv::Mat &bgr, int quality)

@@ -59,10 +59,10 @@ bool ListeningDevicesWorker::isRunning() const
     return m_running;
 }
 
-int ListeningDevicesWorker::recordedCount() const
+bool ListeningDevicesWorker::sameAsRecorded(const DeviceLists &lists) const
 {
     QMutexLocker locker(&m_listMutex);
-    return m_descriptions.size();
+    return lists.deviceNames == m_deviceNames && lists.ids == m_ids && lists.descriptions == m_descriptions;
 }
 
 void ListeningDevicesWorker::pollOnce()
@@ -73,31 +73,37 @@ void ListeningDevicesWorker::pollOnce()
         fromEnvironment = CameraListSource::createForEnvironment();
         source = fromEnvironment.get();
     }
-    const QList<CameraListSource::Camera> cameras = source->availableCameras();
-    if (cameras.size() == recordedCount()) {
+    // Not only their number: one camera swapped for another within a poll leaves
+    // the count as it was.
+    const DeviceLists lists = listsOf(*source, source->availableCameras());
+    if (sameAsRecorded(lists)) {
         sleepBetweenPolls();
         return;
     }
-    rebuild(*source, cameras);
+    rebuild(lists);
 }
 
-void ListeningDevicesWorker::rebuild(CameraListSource &source, const QList<CameraListSource::Camera> &cameras)
+ListeningDevicesWorker::DeviceLists ListeningDevicesWorker::listsOf(CameraListSource &source,
+                                                                    const QList<CameraListSource::Camera> &cameras)
 {
-    QStringList descriptions;
-    QStringList deviceNames;
-    QStringList ids;
+    DeviceLists lists;
     for (const CameraListSource::Camera &camera : cameras) {
-        descriptions.append(camera.description);
-        deviceNames.append(camera.deviceName);
-        ids.append(source.usbId(camera.deviceName));
+        lists.descriptions.append(camera.description);
+        lists.deviceNames.append(camera.deviceName);
+        lists.ids.append(source.usbId(camera.deviceName));
     }
+    return lists;
+}
+
+void ListeningDevicesWorker::rebuild(const DeviceLists &lists)
+{
     {
         QMutexLocker locker(&m_listMutex);
-        m_descriptions = descriptions;
-        m_deviceNames = deviceNames;
-        m_ids = ids;
+        m_descriptions = lists.descriptions;
+        m_deviceNames = lists.deviceNames;
+        m_ids = lists.ids;
     }
-    qCDebug(lcCamera) << "cameras:" << deviceNames << ids;
+    qCDebug(lcCamera) << "cameras:" << lists.deviceNames << lists.ids;
     emit deviceNumChanged();
 }
 

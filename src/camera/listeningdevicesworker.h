@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the list of attached cameras up to date on a thread of its own and
-// announces every change of their number. The three lists (descriptions, device
+// announces every change of it: a camera plugged in or pulled out, or swapped for
+// another (a device node, usb id or description that changed). The three lists (descriptions, device
 // nodes, USB ids) are index-parallel and always replaced together, so that a
 // reader on another thread sees three lists of one rebuild.
 #include "camera/cameralistsource.h"
@@ -56,9 +57,10 @@ signals:
 
 private:
     void pollOnce();
-    void rebuild(CameraListSource &source, const QList<CameraListSource::Camera> &cameras);
+    static DeviceLists listsOf(CameraListSource &source, const QList<CameraListSource::Camera> &cameras);
+    bool sameAsRecorded(const DeviceLists &lists) const;
+    void rebuild(const DeviceLists &lists);
     void sleepBetweenPolls();
-    int recordedCount() const;
 
     std::unique_ptr<CameraListSource> m_source;
     mutable QMutex m_listMutex;

@@ -117,7 +117,7 @@ private slots:
         QVERIFY(!QFile::exists(QDir::current().filePath("x")));
     }
 
-    void signalsOncePerCountChange()
+    void signalsOncePerChangeOfTheList()
     {
         auto state = std::make_shared<FakeCameraList::State>();
         WatcherRig rig(std::make_unique<FakeCameraList>(state));
@@ -145,21 +145,36 @@ private slots:
         QCOMPARE(rig.worker->getDevicePidVidList(), (QStringList{"046d0825", "1bcf2289"}));
         QCOMPARE(rig.worker->pidVidIndex("1bcf", "2289"), 1);
 
-        // Swapped at the same count: no signal, the lists keep the old camera.
+        // Swapped within a poll, the count unchanged: another node, another chip on
+        // the same node, another description on the same node each make a change.
         {
             QMutexLocker locker(&state->mutex);
             state->cameras[1] = {"USB Camera: C", "/dev/video4"};
         }
-        const int beforeSwap = state->polls;
-        QTRY_VERIFY(state->polls >= beforeSwap + 3);
-        QCOMPARE(rig.signals_, 2);
-        QCOMPARE(rig.worker->getDeviceName(1), QStringLiteral("/dev/video2"));
+        QTRY_COMPARE(rig.signals_, 3);
+        QCOMPARE(rig.worker->getDeviceName(1), QStringLiteral("/dev/video4"));
+        {
+            QMutexLocker locker(&state->mutex);
+            state->ids["/dev/video4"] = "1bcf2289";
+        }
+        QTRY_COMPARE(rig.signals_, 4);
+        QCOMPARE(rig.worker->getDevicePidVidList(), (QStringList{"046d0825", "1bcf2289"}));
+        {
+            QMutexLocker locker(&state->mutex);
+            state->cameras[1].description = "USB Camera: D";
+        }
+        QTRY_COMPARE(rig.signals_, 5);
+        QCOMPARE(rig.worker->getDevicesDescription(), (QStringList{"USB Camera: A", "USB Camera: D"}));
+        // Nothing changed: no signal.
+        const int beforeQuiet = state->polls;
+        QTRY_VERIFY(state->polls >= beforeQuiet + 3);
+        QCOMPARE(rig.signals_, 5);
 
         {
             QMutexLocker locker(&state->mutex);
             state->cameras.clear();
         }
-        QTRY_COMPARE(rig.signals_, 3);
+        QTRY_COMPARE(rig.signals_, 6);
         QVERIFY(rig.worker->getDevicesDescription().isEmpty());
         QVERIFY(rig.worker->getDeviceNameList().isEmpty());
         QVERIFY(rig.worker->getDevicePidVidList().isEmpty());

@@ -1,4 +1,5 @@
 #include "camera/getcameraframeworker.h"
+#include "camera/jpegcodec.h"
 #include "camera/backends/simulatedcamerafile.h"
 #include "camera/backends/simulatedframesource.h"
 #include "camera/backends/simulatedpage.h"
@@ -89,6 +90,14 @@ private slots:
                                            << QList<QSize>{} << 0 << 0;
         QTest::newRow("bad drop count") << "/dev/v;d;;640x480;drop-after=x" << false << "" << "" << ""
                                         << QList<QSize>{} << 0 << 0;
+        QTest::newRow("jpeg-warnings") << "/dev/v;d;;640x480;jpeg-warnings" << true << "/dev/v" << "d" << ""
+                                       << QList<QSize>{{640, 480}} << int(B::JpegWarnings) << 0;
+        QTest::newRow("corrupt-every") << "/dev/v;d;;640x480;corrupt-every=7" << true << "/dev/v" << "d" << ""
+                                       << QList<QSize>{{640, 480}} << int(B::CorruptEvery) << 7;
+        QTest::newRow("corrupt-every=0") << "/dev/v;d;;640x480;corrupt-every=0" << false << "" << "" << ""
+                                         << QList<QSize>{} << 0 << 0;
+        QTest::newRow("hang-after") << "/dev/v;d;;640x480;hang-after=9" << true << "/dev/v" << "d" << ""
+                                    << QList<QSize>{{640, 480}} << int(B::HangAfter) << 9;
     }
     void parsesLines()
     {
@@ -103,7 +112,8 @@ private slots:
         QTEST(camera->usbId, "usbId");
         QTEST(camera->frameSizes, "sizes");
         QTEST(int(camera->behaviour), "behaviour");
-        QTEST(camera->dropAfterFrames, "dropAfter");
+        // The behaviour's count, whichever it is.
+        QTEST(camera->dropAfterFrames + camera->corruptEvery + camera->hangAfterFrames, "dropAfter");
     }
 
     void parsesTheExampleFile()
@@ -267,25 +277,38 @@ private slots:
         QCOMPARE(QSize(frame.cols, frame.rows), delivered);
     }
 
-    // The capture worker through the environment, as the program uses it.
+    // The capture worker through the environment, as the program uses it. After a
+    // few frames the test stops the run, takes the camera out of the file, or puts
+    // another camera on its node: a camera gone fails its reads as a pulled cable
+    // does, a hung read included. Warnings of the JPEG decoder are no failures.
     void captureThroughTheEnvironment_data()
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("then"); // stop, unplug, swap or nothing
         QTest::addColumn<QStringList>("expected"); // events, frames folded into one "frames"
-        QTest::newRow("ok, stopped") << "/dev/video10;Cam;;320x240,160x120" << "/dev/video10"
-                                     << QStringList{"open", "frames", "closed:0"};
-        QTest::newRow("fail-open") << "/dev/video10;Cam;;320x240;fail-open" << "/dev/video10"
+        const QStringList stopped{"open", "frames", "closed:0"};
+        const QStringList lost{"open", "frames", "closed:-1"};
+        QTest::newRow("ok, stopped") << "/dev/video10;Cam;;320x240,160x120" << "/dev/video10" << "stop" << stopped;
+        QTest::newRow("fail-open") << "/dev/video10;Cam;;320x240;fail-open" << "/dev/video10" << ""
                                    << QStringList{"closed:-2"};
-        QTest::newRow("drop-after") << "/dev/video10;Cam;;320x240,160x120;drop-after=3" << "/dev/video10"
-                                    << QStringList{"open", "frames", "closed:-1"};
-        QTest::newRow("not listed") << "/dev/video10;Cam;;320x240" << "/dev/video11"
-                                    << QStringList{"closed:-2"};
+        QTest::newRow("drop-after") << "/dev/video10;Cam;;320x240,160x120;drop-after=3" << "/dev/video10" << ""
+                                    << lost;
+        QTest::newRow("not listed") << "/dev/video10;Cam;;320x240" << "/dev/video11" << "" << QStringList{"closed:-2"};
+        QTest::newRow("jpeg-warnings") << "/dev/video10;Cam;;160x120;jpeg-warnings" << "/dev/video10" << "stop"
+                                       << stopped;
+        QTest::newRow("corrupt-every") << "/dev/video10;Cam;;160x120;corrupt-every=2" << "/dev/video10" << "stop"
+                                       << stopped;
+        QTest::newRow("mjpeg unplugged") << "/dev/video10;Cam;;160x120;mjpeg" << "/dev/video10" << "unplug" << lost;
+        QTest::newRow("swapped on its node") << "/dev/video10;Cam;;160x120" << "/dev/video10" << "swap" << lost;
+        QTest::newRow("hang-after, unplugged") << "/dev/video10;Cam;;160x120;hang-after=4" << "/dev/video10"
+                                               << "unplug" << lost;
     }
     void captureThroughTheEnvironment()
     {
         QFETCH(QString, line);
         QFETCH(QString, device);
+        QFETCH(QString, then);
         QFETCH(QStringList, expected);
         QTemporaryDir dir;
         qputenv(SimulatedCameraFile::environmentVariable, writeCameraFile(dir, line + "\n").toUtf8());
@@ -306,20 +329,64 @@ private slots:
                 [&](int code) { events << QStringLiteral("closed:%1").arg(code); });
         worker->initWorker(device, 160, 120);
         thread.start();
-        if (expected.contains("closed:0")) {
-            QTRY_VERIFY(frames >= 3);
-            worker->stopRunning();
+        if (!then.isEmpty()) {
+            // Past five frames in a row: undecodable or warned-about frames would have ended the run.
+            QTRY_VERIFY(frames >= (line.contains("hang-after") ? 4 : 12));
+            if (then == QLatin1String("stop"))
+                worker->stopRunning();
+            else if (then == QLatin1String("unplug"))
+                writeCameraFile(dir, QString());
+            else
+                writeCameraFile(dir, "/dev/video10;Other Cam;046d0825;160x120\n");
         }
         QVERIFY(thread.wait(60000));
         QTRY_COMPARE(events, expected);
         if (line.contains("drop-after=3"))
             QCOMPARE(frames, 3);
+        if (line.contains("hang-after=4"))
+            QCOMPARE(frames, 4);
         if (frames) {
             QCOMPARE(last.size(), QSize(160, 120));
-            QCOMPARE(QColor(last.toImage().pixel(2, 2)), QColor(255, 0, 0));
+            const QColor corner(last.toImage().pixel(2, 2));
+            QVERIFY(corner.red() > 200 && corner.green() < 60 && corner.blue() < 60);
         }
         delete worker;
         qunsetenv(SimulatedCameraFile::environmentVariable);
+    }
+
+    // A real MJPEG camera's frames differ in length; the simulated one's too, and a
+    // warned-about frame is decoded whole.
+    void jpegFramesAsRealCamerasSendThem_data()
+    {
+        QTest::addColumn<QString>("behaviour");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("mjpeg") << "mjpeg" << QString();
+        QTest::newRow("jpeg-warnings") << "jpeg-warnings" << "extraneous bytes before marker 0xd9";
+    }
+    void jpegFramesAsRealCamerasSendThem()
+    {
+        QFETCH(QString, behaviour);
+        QFETCH(QString, warning);
+        const auto camera = SimulatedCameraFile::parseLine("/dev/video10;Cam;;320x240;" + behaviour);
+        QVERIFY(camera);
+        SimulatedFrameSource source(*camera);
+        QVERIFY(source.open(camera->deviceName));
+        QSet<int> lengths;
+        JpegCodec codec;
+        for (int i = 0; i < 6; ++i) {
+            cv::Mat frame;
+            QVERIFY(source.read(frame));
+            lengths.insert(int(frame.total()));
+            cv::Mat decoded;
+            QVERIFY(codec.decode(frame, QSize(), decoded));
+            QCOMPARE(QSize(decoded.cols, decoded.rows), QSize(320, 240));
+            QCOMPARE(decoded.at<cv::Vec3b>(2, 2)[2] > 200, true);
+            if (warning.isEmpty())
+                QVERIFY2(codec.lastWarning().isEmpty(), qPrintable(codec.lastWarning()));
+            else
+                QVERIFY2(codec.lastWarning().contains(warning), qPrintable(codec.lastWarning()));
+        }
+        QVERIFY(lengths.size() >= 3);
     }
 
     // An MJPEG camera's frames reach the live view as display pictures made from its

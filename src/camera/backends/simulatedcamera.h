@@ -14,7 +14,23 @@ struct SimulatedCamera
         NoFormats, // the pixel-format query fails
         DropAfter, // delivers dropAfterFrames frames, then every read fails
         Mjpeg,     // delivers JPEG frames, as MJPEG cameras do
+        // MJPEG frames with stray bytes before the end marker: decodable, with a
+        // warning from the decoder, as many USB cameras send every frame.
+        JpegWarnings,
+        CorruptEvery, // MJPEG, every corruptEvery-th frame undecodable
+        HangAfter,    // hangAfterFrames frames, then a read blocks until the camera leaves the file
     };
+
+    bool sendsJpeg() const
+    {
+        return behaviour == Behaviour::Mjpeg || behaviour == Behaviour::JpegWarnings
+            || behaviour == Behaviour::CorruptEvery;
+    }
+    // The same camera on the same node: a camera swapped for another is not.
+    bool sameCameraAs(const SimulatedCamera &other) const
+    {
+        return deviceName == other.deviceName && description == other.description && usbId == other.usbId;
+    }
 
     QString deviceName;
     QString description;
@@ -22,4 +38,6 @@ struct SimulatedCamera
     QList<QSize> frameSizes; // in the order the driver reports them, repeats kept
     Behaviour behaviour = Behaviour::Ok;
     int dropAfterFrames = 0;
+    int corruptEvery = 0;
+    int hangAfterFrames = 0;
 };

@@ -55,14 +55,29 @@ bool parseBehaviour(const QString &field, SimulatedCamera &camera)
         camera.behaviour = SimulatedCamera::Behaviour::NoFormats;
         return true;
     }
-    static const QRegularExpression dropAfter(QStringLiteral("^drop-after=(\\d{1,9})$"));
-    const QRegularExpressionMatch match = dropAfter.match(text);
-    if (match.hasMatch()) {
-        camera.behaviour = SimulatedCamera::Behaviour::DropAfter;
-        camera.dropAfterFrames = match.captured(1).toInt();
+    if (text == QLatin1String("jpeg-warnings")) {
+        camera.behaviour = SimulatedCamera::Behaviour::JpegWarnings;
         return true;
     }
-    return false;
+    static const QRegularExpression counted(QStringLiteral("^(drop-after|corrupt-every|hang-after)=(\\d{1,9})$"));
+    const QRegularExpressionMatch match = counted.match(text);
+    if (!match.hasMatch())
+        return false;
+    const QString name = match.captured(1);
+    const int count = match.captured(2).toInt();
+    if (name == QLatin1String("drop-after")) {
+        camera.behaviour = SimulatedCamera::Behaviour::DropAfter;
+        camera.dropAfterFrames = count;
+    } else if (name == QLatin1String("hang-after")) {
+        camera.behaviour = SimulatedCamera::Behaviour::HangAfter;
+        camera.hangAfterFrames = count;
+    } else {
+        if (count < 1)
+            return false;
+        camera.behaviour = SimulatedCamera::Behaviour::CorruptEvery;
+        camera.corruptEvery = count;
+    }
+    return true;
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // blank lines and lines starting with "#" ignored, fields separated by ";":
 //   <device name>;<description>;<usb id>;<frame sizes>[;<behaviour>]
 // frame sizes: "WxH" comma separated, in driver order (repeats allowed);
-// behaviour: "ok" (default), "fail-open", "no-formats", "drop-after=N" or "mjpeg".
+// behaviour: "ok" (default), "fail-open", "no-formats", "drop-after=N", "mjpeg",
+// "jpeg-warnings", "corrupt-every=N" or "hang-after=N".
 // The file is re-read by every caller so that cameras can be plugged and unplugged
 // by editing it while the program runs.
 #include "camera/backends/simulatedcamera.h"

@@ -1,6 +1,8 @@
 #include "camera/backends/simulatedframesource.h"
 
+#include "camera/capturethreads.h"
 #include "camera/jpegcodec.h"
+#include "camera/backends/simulatedcamerafile.h"
 #include "camera/backends/simulatedcontrols.h"
 #include "camera/backends/simulatedpage.h"
 
@@ -10,7 +12,24 @@
 
 namespace {
 const QSize kFallbackSize(640, 480); // a camera line without any usable size
+constexpr int kHangPollMs = 50;
+
+// Stray bytes before the end marker: libjpeg's "Corrupt JPEG data: N extraneous
+// bytes before marker 0xd9", the picture itself whole. The decoder reads a few
+// bytes ahead, so a few more than that go in for it to see some.
+cv::Mat withStrayBytes(const cv::Mat &jpeg)
+{
+    constexpr int kStray = 8;
+    if (jpeg.total() < 4)
+        return jpeg;
+    const int length = int(jpeg.total());
+    cv::Mat padded(1, length + kStray, CV_8UC1, cv::Scalar(0));
+    jpeg.colRange(0, length - 2).copyTo(padded.colRange(0, length - 2));
+    padded.at<uchar>(0, length + kStray - 2) = 0xff;
+    padded.at<uchar>(0, length + kStray - 1) = 0xd9;
+    return padded;
 }
+} // namespace
 
 SimulatedFrameSource::SimulatedFrameSource(const SimulatedCamera &camera)
     : m_camera(camera)
@@ -28,6 +47,8 @@ bool SimulatedFrameSource::open(const QString &deviceName)
     m_framesDelivered = 0;
     m_clock.start();
     m_nextFrameDueMs = 0;
+    m_presenceCheckedMs = 0;
+    m_gone = false;
     return true;
 }
 
@@ -57,13 +78,47 @@ void SimulatedFrameSource::waitForNextFrame()
     m_nextFrameDueMs = std::max(m_nextFrameDueMs, now) + frameIntervalMs;
 }
 
+// The camera is gone once its line has left the file or describes another camera.
+// A source made without the file (a test's) stays.
+bool SimulatedFrameSource::unplugged()
+{
+    if (m_gone)
+        return true;
+    if (!SimulatedCameraFile::isEnabled())
+        return false;
+    const qint64 now = m_clock.elapsed();
+    if (m_presenceCheckedMs > 0 && now - m_presenceCheckedMs < presenceCheckMs)
+        return false;
+    m_presenceCheckedMs = std::max<qint64>(now, 1);
+    const auto listed = SimulatedCameraFile::findInEnvironment(m_camera.deviceName);
+    m_gone = !listed || !listed->sameCameraAs(m_camera);
+    return m_gone;
+}
+
+// A stuck driver: the read returns only when the device goes away. Once the
+// program is ending it touches nothing any more and never returns.
+void SimulatedFrameSource::hangUntilUnplugged()
+{
+    for (;;) {
+        if (CaptureThreads::processEnding())
+            CaptureThreads::parkForever();
+        m_presenceCheckedMs = 0;
+        if (unplugged())
+            return;
+        QThread::msleep(kHangPollMs);
+    }
+}
+
 bool SimulatedFrameSource::read(cv::Mat &frame)
 {
     if (!m_open)
         return false;
     waitForNextFrame();
-    if (m_camera.behaviour == SimulatedCamera::Behaviour::DropAfter
-        && m_framesDelivered >= m_camera.dropAfterFrames) {
+    const bool dropped = m_camera.behaviour == SimulatedCamera::Behaviour::DropAfter
+        && m_framesDelivered >= m_camera.dropAfterFrames;
+    if (m_camera.behaviour == SimulatedCamera::Behaviour::HangAfter && m_framesDelivered >= m_camera.hangAfterFrames)
+        hangUntilUnplugged();
+    if (dropped || unplugged()) {
         frame.release();
         return false; // as when the cable is pulled
     }
@@ -73,18 +128,38 @@ bool SimulatedFrameSource::read(cv::Mat &frame)
         m_jpegLoop.clear();
     }
     const SimulatedControls::Values values = SimulatedControls::values(m_camera.deviceName);
-    const bool mjpeg = m_camera.behaviour == SimulatedCamera::Behaviour::Mjpeg;
-    if (mjpeg && values.neutral()) {
-        frame = jpegFrame(m_framesDelivered++);
-        return true;
-    }
+    if (m_camera.sendsJpeg() && values.neutral())
+        return deliverJpeg(frame);
     // A frame that the capture still holds keeps its pixels.
     if (m_adjusted.u && m_adjusted.u->refcount > 1)
         m_adjusted.release();
-    frame = SimulatedControls::apply(m_page->frame(m_framesDelivered++), values, m_adjusted);
-    if (mjpeg)
-        frame = encoder().encode(frame, jpegQuality); // adjusted pictures are not in the loop
+    const qint64 number = m_framesDelivered++;
+    frame = SimulatedControls::apply(m_page->frame(number), values, m_adjusted);
+    if (m_camera.sendsJpeg())
+        frame = encodeJpeg(frame, number); // adjusted pictures are not in the loop
     return true;
+}
+
+// Into the capture's own buffer, as a real capture fills it: frames of another
+// length than the one before make it allocate anew.
+bool SimulatedFrameSource::deliverJpeg(cv::Mat &frame)
+{
+    const qint64 number = m_framesDelivered++;
+    jpegFrame(number).copyTo(frame);
+    const bool corrupt = m_camera.behaviour == SimulatedCamera::Behaviour::CorruptEvery
+        && (number + 1) % m_camera.corruptEvery == 0;
+    if (corrupt && frame.total() >= 2)
+        frame.colRange(0, 2).setTo(cv::Scalar(0)); // no start marker: nothing to decode
+    return true;
+}
+
+// A real camera's frames differ in length with what it sees; here the quality
+// steps from frame to frame.
+cv::Mat SimulatedFrameSource::encodeJpeg(const cv::Mat &bgr, qint64 frameNumber)
+{
+    const int quality = jpegQuality - int(frameNumber % 5) * 4;
+    const cv::Mat jpeg = encoder().encode(bgr, quality);
+    return m_camera.behaviour == SimulatedCamera::Behaviour::JpegWarnings ? withStrayBytes(jpeg) : jpeg;
 }
 
 JpegCodec &SimulatedFrameSource::encoder()
@@ -99,7 +174,7 @@ cv::Mat SimulatedFrameSource::jpegFrame(qint64 frameNumber)
     const std::size_t index = std::size_t(frameNumber % jpegLoopFrames);
     if (index < m_jpegLoop.size())
         return m_jpegLoop[index];
-    cv::Mat jpeg = encoder().encode(m_page->frame(frameNumber), jpegQuality);
+    cv::Mat jpeg = encodeJpeg(m_page->frame(frameNumber), frameNumber);
     m_jpegLoop.push_back(jpeg);
     return jpeg;
 }

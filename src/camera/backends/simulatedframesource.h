@@ -6,7 +6,11 @@
 // never blocks for longer than one frame interval, so a stop request is seen
 // promptly. An MJPEG camera delivers its frames as JPEG (one row of bytes,
 // as the real capture does with conversion off); it encodes a short loop of frames
-// once, on their first pass, and then repeats them.
+// once, on their first pass, and then repeats them; their lengths vary from frame
+// to frame, as a real camera's do with what it sees. Like a real device, a camera
+// that has left the file (or was swapped for another on its node) fails its next
+// read and every one after, as a pulled cable does (ENODEV); a hung read ends that
+// way too, or never once the program is ending.
 #include "camera/framesource.h"
 #include "camera/backends/simulatedcamera.h"
 
@@ -39,8 +43,15 @@ public:
     // The size frames come in for the current request.
     QSize deliveredSize() const;
 
+    // How often a read looks whether the camera is still in the file.
+    static constexpr int presenceCheckMs = 100;
+
 private:
     void waitForNextFrame();
+    bool unplugged();
+    void hangUntilUnplugged();
+    bool deliverJpeg(cv::Mat &frame);
+    cv::Mat encodeJpeg(const cv::Mat &bgr, qint64 frameNumber);
     cv::Mat jpegFrame(qint64 frameNumber);
     JpegCodec &encoder();
 
@@ -50,6 +61,8 @@ private:
     qint64 m_framesDelivered = 0;
     QElapsedTimer m_clock;
     qint64 m_nextFrameDueMs = 0;
+    qint64 m_presenceCheckedMs = 0;
+    bool m_gone = false;
     std::unique_ptr<SimulatedPage> m_page;
     cv::Mat m_adjusted;
     std::unique_ptr<JpegCodec> m_encoder;
