@@ -35,3 +35,20 @@ int CameraChoice::pluggedDocumentCamera(const QStringList &idsBefore, const QStr
     }
     return -1;
 }
+
+QStringList CameraChoice::identities(const QStringList &names, const QStringList &ids, const QStringList &descriptions)
+{
+    QStringList result;
+    for (int i = 0; i < names.size(); ++i)
+        result.append(names.at(i) + QLatin1Char('\n') + ids.value(i) + QLatin1Char('\n') + descriptions.value(i));
+    return result;
+}
+
+bool CameraChoice::stillAttached(const QString &device, const QStringList &namesBefore,
+                                 const QStringList &identitiesBefore, const QStringList &namesNow,
+                                 const QStringList &identitiesNow)
+{
+    const int before = int(namesBefore.indexOf(device));
+    const int now = int(namesNow.indexOf(device));
+    return before >= 0 && now >= 0 && identitiesBefore.value(before) == identitiesNow.value(now);
+}

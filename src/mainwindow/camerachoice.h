@@ -27,6 +27,14 @@ public:
     // round; 0 when failedIndex is the last one or unknown (-1).
     static int nextAfterFailedOpen(int failedIndex, int cameraCount);
 
+    // Who a camera is: its device node, usb id and description, one text per
+    // camera of index-parallel lists.
+    static QStringList identities(const QStringList &names, const QStringList &ids, const QStringList &descriptions);
+    // The camera on this node is the one that was there before the change: a camera
+    // swapped for another on the same node is not.
+    static bool stillAttached(const QString &device, const QStringList &namesBefore, const QStringList &identitiesBefore,
+                              const QStringList &namesNow, const QStringList &identitiesNow);
+
     // A document camera that came with this device change while another camera
     // (openIndex) runs: its index in idsNow, else -1 (none came, or the open camera
     // is a document camera already).

@@ -6,6 +6,7 @@
 #include "app/logging.h"
 #include "app/publicfunction.h"
 #include "app/usersettings.h"
+#include "camera/capturethreads.h"
 #include "camera/getcameraframeworker.h"
 #include "camera/getresolutionlistworker.h"
 #include "camera/listeningdevicesworker.h"
@@ -80,6 +81,24 @@ bool MainWidget::stopAndJoin(QThread *thread, const std::function<void()> &reque
     }
 }
 
+void MainWidget::letGoWhenFinished(QThread *thread, QObject *worker)
+{
+    // Whichever comes first, the thread's end or this check, lets them go, once.
+    auto letGo = std::make_shared<std::atomic_bool>(false);
+    connect(thread, &QThread::finished, thread, [thread, worker, letGo] {
+        if (letGo->exchange(true))
+            return;
+        CaptureThreads::remove(thread);
+        delete worker; // on its own thread, which is ending
+        thread->deleteLater();
+    }, Qt::DirectConnection);
+    if (thread->isFinished() && !letGo->exchange(true)) {
+        CaptureThreads::remove(thread);
+        delete worker;
+        delete thread;
+    }
+}
+
 void MainWidget::shutDownThreads()
 {
     // Nothing of a worker may reach this window any more, even a late signal from a
@@ -98,18 +117,16 @@ void MainWidget::shutDownThreads()
                           {m_frameThread, m_frameWorker, [this] { m_frameWorker->stopRunning(); }}};
     for (const Pair &pair : pairs) {
         if (stopAndJoin(pair.thread, pair.stop, kShutdownWaitMs)) {
+            CaptureThreads::remove(pair.thread);
             delete pair.worker;
             delete pair.thread;
         } else {
             // A camera read that never returns: let the thread go; the process can
             // end anyway. Should the read return after all, the thread cleans up.
             qCWarning(lcMainWindow) << "a worker thread did not finish; leaving it behind";
-            connect(pair.thread, &QThread::finished, pair.worker, &QObject::deleteLater);
-            connect(pair.thread, &QThread::finished, pair.thread, &QObject::deleteLater);
-            if (pair.thread->isFinished()) { // ended between the wait and the connections
-                delete pair.worker;
-                delete pair.thread;
-            }
+            if (pair.worker == m_frameWorker)
+                m_frameWorker->abandon();
+            letGoWhenFinished(pair.thread, pair.worker);
         }
     }
 }
@@ -245,18 +262,40 @@ void MainWidget::connectMenus()
 void MainWidget::createWorkers()
 {
     m_devicesWorker = new ListeningDevicesWorker(nullptr);
-    m_resolutionWorker = new GetResolutionListWorker(nullptr);
-    m_frameWorker = new GetCameraFrameWorker(nullptr);
     m_devicesThread = new QThread;
-    m_resolutionThread = new QThread;
-    m_frameThread = new QThread;
-
     connect(m_devicesWorker, &ListeningDevicesWorker::deviceNumChanged, this, &MainWidget::onDeviceNumChanged,
             Qt::QueuedConnection);
     connect(m_devicesThread, &QThread::started, m_devicesWorker, &ListeningDevicesWorker::startWorker);
+    m_devicesWorker->moveToThread(m_devicesThread);
+    createResolutionWorker();
+    createCaptureWorker();
+    // The live view tells the capture how it shows the frame, so that the capture
+    // thread makes the picture the screen needs.
+    connect(ui->label_display->view(), &GraphicsView::displayRequestChanged, this,
+            [this](QSize size, int angle) { m_frameWorker->setDisplayRequest(size, angle); });
+
+    // After a failed open the next camera is tried after this pause.
+    m_retryTimer = new QTimer(this);
+    m_retryTimer->setSingleShot(true);
+    m_retryTimer->setInterval(kRetryPauseMs);
+    connect(m_retryTimer, &QTimer::timeout, this, &MainWidget::onRetryDue);
+}
+
+void MainWidget::createResolutionWorker()
+{
+    m_resolutionWorker = new GetResolutionListWorker(nullptr);
+    m_resolutionThread = new QThread;
     connect(m_resolutionWorker, &GetResolutionListWorker::getResolutionListFinished, this,
             &MainWidget::onGetResolutionListFinished, Qt::QueuedConnection);
     connect(m_resolutionThread, &QThread::started, m_resolutionWorker, &GetResolutionListWorker::startWorker);
+    m_resolutionWorker->moveToThread(m_resolutionThread);
+}
+
+// One capture worker and its thread; made anew when the one before hangs.
+void MainWidget::createCaptureWorker()
+{
+    m_frameWorker = new GetCameraFrameWorker(nullptr);
+    m_frameThread = new QThread;
     connect(m_frameWorker, &GetCameraFrameWorker::openCameraFinished, this, &MainWidget::onOpenCameraFinished,
             Qt::QueuedConnection);
     // The end code is recorded on the capture thread at once, so that a handler that
@@ -272,21 +311,11 @@ void MainWidget::createWorkers()
         Qt::DirectConnection);
     connect(m_frameWorker, &GetCameraFrameWorker::newLiveFrame, this, &MainWidget::onLiveFrame,
             Qt::QueuedConnection);
-    // The live view tells the capture how it shows the frame, so that the capture
-    // thread makes the picture the screen needs.
-    connect(ui->label_display->view(), &GraphicsView::displayRequestChanged, this,
-            [this](QSize size, int angle) { m_frameWorker->setDisplayRequest(size, angle); });
     connect(m_frameThread, &QThread::started, m_frameWorker, &GetCameraFrameWorker::startWorker);
-
-    // After a failed open the next camera is tried after this pause.
-    m_retryTimer = new QTimer(this);
-    m_retryTimer->setSingleShot(true);
-    m_retryTimer->setInterval(kRetryPauseMs);
-    connect(m_retryTimer, &QTimer::timeout, this, &MainWidget::onRetryDue);
-
-    m_devicesWorker->moveToThread(m_devicesThread);
-    m_resolutionWorker->moveToThread(m_resolutionThread);
     m_frameWorker->moveToThread(m_frameThread);
+    CaptureThreads::add(m_frameThread, m_frameWorker);
+    if (m_cameraControls)
+        connectCaptureSettings();
 }
 
 void MainWidget::resize()
@@ -360,8 +389,10 @@ void MainWidget::leaveCameraView()
         return;
     }
     stopRecordingForLeaving();
+    // A watcher stuck in the system's camera listing is left to end on its own; the
+    // next show starts it when it has.
     if (m_devicesWorker->isRunning() || m_devicesThread->isRunning())
-        stopAndJoin(m_devicesThread, [this] { m_devicesWorker->stopWorker(); }, -1);
+        stopAndJoin(m_devicesThread, [this] { m_devicesWorker->stopWorker(); }, kShutdownWaitMs);
     // Whatever camera was on its way is given up; showing again starts afresh.
     m_runs.stopped();
     m_retryTimer->stop();

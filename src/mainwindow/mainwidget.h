@@ -102,7 +102,10 @@ public:
     MessageBox_Tip *documentCameraTip() const { return m_documentCameraTip; }
     bool cameraMirrored() const { return m_cameraMirror; }
     bool cameraFlipped() const { return m_cameraFlip; }
-    static constexpr int kDocumentCameraTipMs = 5000;
+    static constexpr int kDocumentCameraTipMs = 10000;
+    // The longest the window waits for a camera thread to end before it leaves the
+    // thread behind and goes on with a fresh one.
+    static constexpr int kCameraThreadWaitMs = 500;
 
     // Keyboard and presenter remotes: runs a command as its key does; false when it
     // had nothing to act on.
@@ -177,6 +180,14 @@ private:
     QRect areaAboveToolbars() const;
     void shutDownThreads();
     static bool stopAndJoin(QThread *thread, const std::function<void()> &requestStop, int limitMs);
+    // A thread that did not end in time: it deletes itself and its worker should
+    // it ever end; nothing of it reaches the window.
+    static void letGoWhenFinished(QThread *thread, QObject *worker);
+    void createCaptureWorker();
+    void connectCaptureSettings();
+    void abandonCaptureWorker();
+    void createResolutionWorker();
+    void finishResolutionThread();
 
     // Capture runs and the ordering rule of their closed reaction.
     bool onLivePage() const;
@@ -259,6 +270,7 @@ private:
     QThread *m_frameThread = nullptr;
     QStringList m_deviceNames;
     QStringList m_deviceIds;
+    QStringList m_deviceIdentities;
     QList<CustomPushButton_4 *> m_displayPanes;
     QButtonGroup *m_paneGroup = nullptr;
     bool m_largeSensor = false;

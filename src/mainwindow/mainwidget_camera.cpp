@@ -7,6 +7,7 @@
 
 #include "app/globals.h"
 #include "app/logging.h"
+#include "camera/displaypicturemaker.h"
 #include "camera/framesource.h"
 #include "camera/getcameraframeworker.h"
 #include "camera/getresolutionlistworker.h"
@@ -40,11 +41,47 @@ bool MainWidget::captureOpen()
     return m_frameWorker->isRunning();
 }
 
+// Never longer than a moment: a read that hangs in the driver must not freeze the
+// window. The hung run is left behind and a fresh worker takes over.
 void MainWidget::waitForCaptureThread()
 {
     m_captureStopRequested = true;
-    stopAndJoin(m_frameThread, [this] { m_frameWorker->stopRunning(); }, -1);
+    if (!stopAndJoin(m_frameThread, [this] { m_frameWorker->stopRunning(); }, kCameraThreadWaitMs))
+        abandonCaptureWorker();
     applyEndedCaptureReaction();
+}
+
+// The worker given up hears nothing from the window and the window nothing from
+// it; should its read ever return it ends and deletes itself. The run it had
+// never gets a closed reaction: the window has moved on from it.
+void MainWidget::abandonCaptureWorker()
+{
+    GetCameraFrameWorker *hung = m_frameWorker;
+    const QString device = hung->getDeviceName();
+    const DisplayPictureMaker::Request request = hung->displayRequest();
+    qCWarning(lcMainWindow) << "the capture of" << device << "does not end; leaving it behind";
+    hung->abandon();
+    letGoWhenFinished(m_frameThread, hung);
+    m_runs.dropReaction();
+    createCaptureWorker();
+    m_frameWorker->setDeviceName(device);
+    if (request.fitted)
+        m_frameWorker->setDisplayFit(request.size, request.angle);
+    else
+        m_frameWorker->setDisplayRequest(request.size, request.angle);
+    syncCaptureMirror();
+}
+
+// The enumerator has reported, or is given up: a listing that hangs in the
+// driver is left behind like a hung capture.
+void MainWidget::finishResolutionThread()
+{
+    if (stopAndJoin(m_resolutionThread, [] {}, kCameraThreadWaitMs))
+        return;
+    qCWarning(lcMainWindow) << "listing the frame sizes does not end; leaving it behind";
+    m_resolutionWorker->disconnect();
+    letGoWhenFinished(m_resolutionThread, m_resolutionWorker);
+    createResolutionWorker();
 }
 
 void MainWidget::startCaptureThread()
@@ -105,10 +142,13 @@ bool MainWidget::cameraWanted() const
 void MainWidget::onDeviceNumChanged()
 {
     const QStringList idsBefore = m_deviceIds;
+    const QStringList namesBefore = m_deviceNames;
+    const QStringList identitiesBefore = m_deviceIdentities;
     // One snapshot: three separate reads could straddle a rebuild of the lists.
     const ListeningDevicesWorker::DeviceLists lists = m_devicesWorker->getDeviceLists();
     m_deviceNames = lists.deviceNames;
     m_deviceIds = lists.ids;
+    m_deviceIdentities = CameraChoice::identities(lists.deviceNames, lists.ids, lists.descriptions);
     const QStringList labels = CameraChoice::cameraLabels(lists.descriptions);
 
     ui->menuDeviceList->clearAction();
@@ -119,9 +159,12 @@ void MainWidget::onDeviceNumChanged()
 
     applyEndedCaptureReaction();
     // The camera on its way or live is still attached: keep it (a second start,
-    // from a repeated show or report, would only restart it).
+    // from a repeated show or report, would only restart it). Another camera on its
+    // node since the last report is not it.
     const QString wanted = m_runs.wanted();
-    if (m_runs.isUnderway(wanted) && m_deviceNames.contains(wanted)) {
+    const bool sameCamera =
+        CameraChoice::stillAttached(wanted, namesBefore, identitiesBefore, m_deviceNames, m_deviceIdentities);
+    if (m_runs.isUnderway(wanted) && sameCamera) {
         tickCamera(int(m_deviceNames.indexOf(wanted)), true);
         ui->menuMain->setDeviceBtnEnabled(true);
         offerDocumentCamera(idsBefore);
@@ -171,11 +214,9 @@ void MainWidget::startGetFrameWorker(const QString &deviceName)
     // The sizes listed belong to the camera before; nothing may be picked from them.
     ui->menuResolutionList->clearAction();
     ui->menuMain->setResolutionBtnEnabled(false);
-    if (m_resolutionThread->isRunning()) {
-        // An earlier enumeration ended without reporting.
-        m_resolutionThread->quit();
-        m_resolutionThread->wait();
-    }
+    // An earlier enumeration ended without reporting, or still lists.
+    if (m_resolutionThread->isRunning())
+        finishResolutionThread();
     m_resolutionWorker->setDeviceName(deviceName);
     m_resolutionThread->start();
     // A real camera's source comes from the capture module, a third of a second to
@@ -188,8 +229,7 @@ void MainWidget::startGetFrameWorker(const QString &deviceName)
 
 void MainWidget::onGetResolutionListFinished()
 {
-    m_resolutionThread->quit();
-    m_resolutionThread->wait();
+    finishResolutionThread();
     // A report of an enumeration given up since, or a second report of one.
     if (!m_runs.acceptSizes(m_resolutionWorker->listedDeviceName()))
         return;

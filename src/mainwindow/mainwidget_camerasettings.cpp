@@ -24,16 +24,22 @@
 #include <QLayout>
 #include <QShortcut>
 
-void MainWidget::initCameraSettings()
+// The capture worker's side; again for each worker made.
+void MainWidget::connectCaptureSettings()
 {
-    m_cameraControls = new CameraControlsModel(this);
     CameraControlSession *session = m_frameWorker->controlSession();
     connect(session, &CameraControlSession::controlsListed, m_cameraControls, &CameraControlsModel::setControls);
     connect(session, &CameraControlSession::controlApplied, m_cameraControls,
             &CameraControlsModel::onControlApplied);
     connect(m_frameWorker, &GetCameraFrameWorker::cameraClosed, m_cameraControls, &CameraControlsModel::clear);
+}
+
+void MainWidget::initCameraSettings()
+{
+    m_cameraControls = new CameraControlsModel(this);
+    connectCaptureSettings();
     connect(m_cameraControls, &CameraControlsModel::valueRequested, this,
-            [session](quint32 id, qint32 value) { session->requestValue(id, value); });
+            [this](quint32 id, qint32 value) { m_frameWorker->controlSession()->requestValue(id, value); });
     connect(m_cameraControls, &CameraControlsModel::changedValuesUpdated, this, [this] {
         const QMap<quint32, qint32> changed = m_cameraControls->changedValues();
         // The next run of this camera (a new frame size) sets them again.
