@@ -2,7 +2,7 @@
 
 #include "app/logging.h"
 #include "camera/cameracontrolsession.h"
-#include "camera/capturethreads.h"
+#include "camera/camerathreads.h"
 #include "camera/jpegcodec.h"
 
 #include <QMutexLocker>
@@ -133,8 +133,7 @@ void GetCameraFrameWorker::startWorker()
     int code = 0;
     for (;;) {
         const FrameRead read = readFrame();
-        if (m_abandoned && CaptureThreads::processEnding())
-            CaptureThreads::parkForever();
+        CameraThreads::parkIfLeftBehind();
         if (read == FrameRead::New) {
             const LiveFrame frame = currentLiveFrame();
             if (frame.pictureIsFullFrame())
@@ -142,7 +141,7 @@ void GetCameraFrameWorker::startWorker()
             emit newLiveFrame(frame);
             failedReads = 0;
             if (firstFrame) // what a run needs is made by now; the exit stop comes before it goes
-                CaptureThreads::armExitStop();
+                CameraThreads::armExitStop();
             firstFrame = false;
         } else if (read == FrameRead::Pending) {
             // read, and on a decode lane; it is published after the next read

@@ -21,7 +21,7 @@
 //
 // A run whose read hangs can be abandoned (abandon()): it is told to stop, and
 // whatever it does when its read returns stays inside the worker; while the
-// program ends it parks instead (see CaptureThreads).
+// program ends it parks instead (see CameraThreads).
 //
 // End codes of cameraClosed(int): -3 no source for the device (the capture module
 // is missing), -2 could not open (nothing to release), -1 five failed reads in a

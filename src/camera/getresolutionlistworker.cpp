@@ -1,5 +1,7 @@
 #include "camera/getresolutionlistworker.h"
 
+#include "camera/camerathreads.h"
+
 #include "app/logging.h"
 
 GetResolutionListWorker::GetResolutionListWorker(QObject *parent)
@@ -36,6 +38,7 @@ void GetResolutionListWorker::startWorker()
         return;
     }
     const int result = V4L2_GetResolutionList();
+    CameraThreads::parkIfLeftBehind();
     m_device->close();
     m_device.reset();
     if (result != -1)

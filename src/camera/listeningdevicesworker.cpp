@@ -1,6 +1,7 @@
 #include "camera/listeningdevicesworker.h"
 
 #include "app/logging.h"
+#include "camera/camerathreads.h"
 
 #include <QMutexLocker>
 #include <QThread>
@@ -28,6 +29,7 @@ void ListeningDevicesWorker::startWorker()
     }
     do {
         pollOnce();
+        CameraThreads::parkIfLeftBehind();
     } while (m_keepRunning);
     m_running = false;
 }

@@ -6,7 +6,7 @@
 #include "app/logging.h"
 #include "app/publicfunction.h"
 #include "app/usersettings.h"
-#include "camera/capturethreads.h"
+#include "camera/camerathreads.h"
 #include "camera/getcameraframeworker.h"
 #include "camera/getresolutionlistworker.h"
 #include "camera/listeningdevicesworker.h"
@@ -88,12 +88,12 @@ void MainWidget::letGoWhenFinished(QThread *thread, QObject *worker)
     connect(thread, &QThread::finished, thread, [thread, worker, letGo] {
         if (letGo->exchange(true))
             return;
-        CaptureThreads::remove(thread);
+        CameraThreads::remove(thread);
         delete worker; // on its own thread, which is ending
         thread->deleteLater();
     }, Qt::DirectConnection);
     if (thread->isFinished() && !letGo->exchange(true)) {
-        CaptureThreads::remove(thread);
+        CameraThreads::remove(thread);
         delete worker;
         delete thread;
     }
@@ -117,7 +117,7 @@ void MainWidget::shutDownThreads()
                           {m_frameThread, m_frameWorker, [this] { m_frameWorker->stopRunning(); }}};
     for (const Pair &pair : pairs) {
         if (stopAndJoin(pair.thread, pair.stop, kShutdownWaitMs)) {
-            CaptureThreads::remove(pair.thread);
+            CameraThreads::remove(pair.thread);
             delete pair.worker;
             delete pair.thread;
         } else {
@@ -267,6 +267,8 @@ void MainWidget::createWorkers()
             Qt::QueuedConnection);
     connect(m_devicesThread, &QThread::started, m_devicesWorker, &ListeningDevicesWorker::startWorker);
     m_devicesWorker->moveToThread(m_devicesThread);
+    ListeningDevicesWorker *watcher = m_devicesWorker;
+    CameraThreads::add(m_devicesThread, [watcher] { watcher->stopWorker(); });
     createResolutionWorker();
     createCaptureWorker();
     // The live view tells the capture how it shows the frame, so that the capture
@@ -289,6 +291,7 @@ void MainWidget::createResolutionWorker()
             &MainWidget::onGetResolutionListFinished, Qt::QueuedConnection);
     connect(m_resolutionThread, &QThread::started, m_resolutionWorker, &GetResolutionListWorker::startWorker);
     m_resolutionWorker->moveToThread(m_resolutionThread);
+    CameraThreads::add(m_resolutionThread, [] {});
 }
 
 // One capture worker and its thread; made anew when the one before hangs.
@@ -313,7 +316,7 @@ void MainWidget::createCaptureWorker()
             Qt::QueuedConnection);
     connect(m_frameThread, &QThread::started, m_frameWorker, &GetCameraFrameWorker::startWorker);
     m_frameWorker->moveToThread(m_frameThread);
-    CaptureThreads::add(m_frameThread, m_frameWorker);
+    CameraThreads::add(m_frameThread, m_frameWorker);
     if (m_cameraControls)
         connectCaptureSettings();
 }

@@ -2,6 +2,7 @@
 // enumerator and capture worker on the simulated cameras, the window under Xvfb.
 #include "mainwindowtesthelpers.h"
 
+#include "camera/camerathreads.h"
 #include "camera/getcameraframeworker.h"
 #include "gallery/gallerymodel.h"
 #include "gallery/maintoolbar_right.h"
@@ -9,7 +10,9 @@
 #include "mainwindow/toolbars/maintoolbar_midright.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QSet>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -36,6 +39,22 @@ private:
     static void waitLive(MainWidget *window)
     {
         QTRY_VERIFY_WITH_TIMEOUT(!liveView(window)->getPixmap().isNull(), 60000);
+    }
+    // New pictures keep coming from the capture the window has now (it may have
+    // been replaced since the test last looked).
+    static void waitForLiveFrames(MainWidget *window, int count)
+    {
+        QImage last;
+        int seen = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     const QImage now = window->captureWorker()->currentLiveFrame().picture();
+                                     if (!now.isNull() && now.cacheKey() != last.cacheKey()) {
+                                         last = now;
+                                         ++seen;
+                                     }
+                                     return seen >= count;
+                                 }()),
+                                 60000);
     }
     static QWidget *deviceMenu(MainWidget *w) { return child<QWidget>(w, "menuDeviceList"); }
     static QWidget *resolutionMenu(MainWidget *w) { return child<QWidget>(w, "menuResolutionList"); }
@@ -336,6 +355,77 @@ private slots:
         m_cameras->set({camera(10, "A", "", "1280x720"), camera(11, "Doc", "1bcf2289", "1920x1080")});
         QTRY_COMPARE_WITH_TIMEOUT(window->currentDevice(), QStringLiteral("/dev/video11"), 60000);
         QTRY_COMPARE_WITH_TIMEOUT(shownStatusText(window.get()), QString(), 60000);
+    }
+
+    // A camera in trouble, as real ones are (JPEG warnings, broken frames, a read
+    // that hangs in the driver, frames of every length), while the teacher changes
+    // the frame size or the camera, the cable comes out, or the program quits: the
+    // window's loop keeps turning (a timer keeps ticking) and the right camera ends
+    // up live.
+    void troubledCameraNeverFreezesTheWindow_data()
+    {
+        QTest::addColumn<QString>("behaviour");
+        QTest::addColumn<QString>("action");
+        const QStringList behaviours{"jpeg-warnings", "corrupt-every=3", "hang-after=20", "mjpeg"};
+        for (const QString &behaviour : behaviours) {
+            for (const char *action : {"frame size", "camera", "unplug", "quit"})
+                QTest::addRow("%s, %s", qPrintable(behaviour), action) << behaviour << QString::fromLatin1(action);
+        }
+    }
+    void troubledCameraNeverFreezesTheWindow()
+    {
+        QFETCH(QString, behaviour);
+        QFETCH(QString, action);
+        const QString troubled = camera(10, "USB Camera: Doc", "1bcf2289", "1920x1080,1280x720", behaviour);
+        const QString webcam = camera(11, "USB Camera: Webcam", "", "1280x720");
+        auto window = startWith({troubled, webcam});
+        // Counted from the first frame on: the capture starts from the event loop.
+        auto frames = std::make_shared<std::atomic<int>>(0);
+        connect(window->captureWorker(), &GetCameraFrameWorker::newLiveFrame, this, [frames] { ++*frames; },
+                Qt::DirectConnection);
+        // Past the hang, or past five warned-about or broken frames in all.
+        QTRY_VERIFY_WITH_TIMEOUT(*frames >= (behaviour.startsWith("hang") ? 20 : 12), 60000);
+        QCOMPARE(window->currentDevice(), QStringLiteral("/dev/video10"));
+
+        int ticks = 0;
+        qint64 longestGap = 0;
+        QElapsedTimer sinceTick;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&] {
+            ++ticks;
+            longestGap = std::max(longestGap, sinceTick.restart());
+        });
+        sinceTick.start();
+        timer.start(10);
+        QString expectedDevice = QStringLiteral("/dev/video10");
+        if (action == QLatin1String("frame size")) {
+            QVERIFY(QMetaObject::invokeMethod(window.get(), "onResolutionChanged", Q_ARG(QString, "1280x720(100W)")));
+        } else if (action == QLatin1String("camera")) {
+            menuLines(deviceMenu(window.get())).at(1)->click();
+            expectedDevice = QStringLiteral("/dev/video11");
+        } else if (action == QLatin1String("unplug")) {
+            m_cameras->set({webcam});
+            expectedDevice = QStringLiteral("/dev/video11");
+        } else {
+            window.reset();
+        }
+        const int ticksBefore = ticks;
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= ticksBefore + 20, 60000);
+        if (window) {
+            QTRY_COMPARE_WITH_TIMEOUT(window->currentDevice(), expectedDevice, 60000);
+            waitForLiveFrames(window.get(), 5);
+            QTRY_VERIFY_WITH_TIMEOUT(liveView(window.get())->showsVideo(), 60000);
+            if (action == QLatin1String("frame size"))
+                QCOMPARE(window->captureWorker()->currentLiveFrame().frameSize(), QSize(1280, 720));
+        }
+        // However long the camera's threads took, the window's loop never stood still
+        // for anything like it (a generous bound: a hung read would stop it for good).
+        QVERIFY2(longestGap < 10000, qPrintable(QString::number(longestGap)));
+        // A capture left behind ends once its camera is gone, and nothing of it
+        // outlives it.
+        window.reset();
+        m_cameras->set({});
+        QTRY_COMPARE_WITH_TIMEOUT(CameraThreads::count(), 0, 60000);
     }
 
     void resolutionChangeDropsTheClosedReaction()

@@ -1,6 +1,6 @@
 #include "camera/backends/simulatedframesource.h"
 
-#include "camera/capturethreads.h"
+#include "camera/camerathreads.h"
 #include "camera/jpegcodec.h"
 #include "camera/backends/simulatedcamerafile.h"
 #include "camera/backends/simulatedcontrols.h"
@@ -100,8 +100,8 @@ bool SimulatedFrameSource::unplugged()
 void SimulatedFrameSource::hangUntilUnplugged()
 {
     for (;;) {
-        if (CaptureThreads::processEnding())
-            CaptureThreads::parkForever();
+        if (CameraThreads::processEnding())
+            CameraThreads::parkForever();
         m_presenceCheckedMs = 0;
         if (unplugged())
             return;

@@ -1,4 +1,4 @@
-#include "camera/capturethreads.h"
+#include "camera/camerathreads.h"
 
 #include "camera/getcameraframeworker.h"
 
@@ -16,11 +16,13 @@ namespace {
 struct Entry
 {
     QThread *thread;
-    GetCameraFrameWorker *worker;
+    std::function<void()> stop;
+    std::function<void()> abandon;
 };
 
 // Trivially destructible: they are read while the program ends.
 std::atomic_bool g_ending{false};
+std::atomic_bool g_exitWaitOver{false};
 std::atomic_bool g_exitStopDone{false};
 
 // Never destroyed, for the same reason.
@@ -38,16 +40,24 @@ QList<Entry> &registry()
 
 } // namespace
 
-void CaptureThreads::add(QThread *thread, GetCameraFrameWorker *worker)
+void CameraThreads::add(QThread *thread, std::function<void()> stop, std::function<void()> abandon)
 {
     {
         QMutexLocker locker(&registryMutex());
-        registry().append(Entry{thread, worker});
+        registry().append(Entry{thread, std::move(stop), std::move(abandon)});
     }
     armExitStop();
 }
 
-void CaptureThreads::remove(QThread *thread)
+void CameraThreads::add(QThread *thread, GetCameraFrameWorker *worker)
+{
+    add(thread, [worker] {
+        if (!worker->isAbandoned())
+            worker->stopRunning();
+    }, [worker] { worker->abandon(); });
+}
+
+void CameraThreads::remove(QThread *thread)
 {
     QMutexLocker locker(&registryMutex());
     for (int i = registry().size() - 1; i >= 0; --i) {
@@ -56,13 +66,19 @@ void CaptureThreads::remove(QThread *thread)
     }
 }
 
-void CaptureThreads::armExitStop()
+int CameraThreads::count()
 {
-    if (!g_exitStopDone.load())
-        std::atexit(&CaptureThreads::stopAtExit);
+    QMutexLocker locker(&registryMutex());
+    return int(registry().size());
 }
 
-bool CaptureThreads::stopAll(int limitMs)
+void CameraThreads::armExitStop()
+{
+    if (!g_exitStopDone.load())
+        std::atexit(&CameraThreads::stopAtExit);
+}
+
+bool CameraThreads::stopAll(int limitMs)
 {
     QList<Entry> entries;
     {
@@ -73,38 +89,47 @@ bool CaptureThreads::stopAll(int limitMs)
     waited.start();
     bool allEnded = true;
     for (const Entry &entry : qAsConst(entries)) {
-        if (entry.worker->isAbandoned())
-            continue;
-        entry.worker->stopRunning();
-        entry.thread->quit();
-        while (!entry.thread->wait(20)) {
-            entry.worker->stopRunning(); // a stop made before its run began is renewed
+        // Renewed while waiting: a stop made before the worker's loop has begun
+        // would be overwritten when the loop starts.
+        do {
+            entry.stop();
             entry.thread->quit();
-            if (waited.elapsed() >= limitMs)
-                break;
-        }
+        } while (!entry.thread->wait(20) && waited.elapsed() < limitMs);
         if (entry.thread->isRunning()) {
-            entry.worker->abandon();
+            if (entry.abandon)
+                entry.abandon();
             allEnded = false;
         }
     }
     return allEnded;
 }
 
-void CaptureThreads::stopAtExit()
+void CameraThreads::stopAtExit()
 {
     if (g_exitStopDone.exchange(true))
         return;
     g_ending = true;
     stopAll(exitWaitMs);
+    g_exitWaitOver = true;
 }
 
-bool CaptureThreads::processEnding()
+bool CameraThreads::processEnding()
 {
     return g_ending.load();
 }
 
-void CaptureThreads::parkForever()
+bool CameraThreads::leftBehindAtExit()
+{
+    return g_exitWaitOver.load();
+}
+
+void CameraThreads::parkIfLeftBehind()
+{
+    if (leftBehindAtExit())
+        parkForever();
+}
+
+void CameraThreads::parkForever()
 {
     for (;;)
         std::this_thread::sleep_for(std::chrono::hours(1));
