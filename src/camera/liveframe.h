@@ -36,6 +36,9 @@ public:
     bool hasFullPicture() const { return d && !d->full.isNull(); }
     // The camera's own JPEG of the frame; empty unless the camera sent JPEG.
     QByteArray jpeg() const;
+    // The camera's frame as delivered (8-bit BGR, or JPEG as one row of bytes);
+    // empty for a frame made from a picture. Read-only: copies share it.
+    cv::Mat cameraFrame() const { return d ? d->frame : cv::Mat(); }
 
 private:
     static QImage decodedWhole(const cv::Mat &jpeg);

@@ -143,6 +143,8 @@ bool MainWidget::runShortcut(ShortcutTable::Command command)
     case C::Photo:
         onTakingPhoto();
         return true;
+    case C::Scan:
+        return setScanning(!m_scanning);
     case C::PreviousPicture:
         return stepGalleryPicture(-1);
     case C::NextPicture:

@@ -29,6 +29,7 @@ const QVector<ShortcutTable::Binding> &ShortcutTable::bindings()
         {Qt::Key_0, kNone, C::RestoreZoom},
         {Qt::Key_S, kCtrl, C::SaveMode},
         {Qt::Key_F, kNone, C::Photo},
+        {Qt::Key_S, kNone, C::Scan},
         {Qt::Key_Escape, kNone, C::Close},
         {Qt::Key_PageUp, kNone, C::PreviousPicture},
         {Qt::Key_PageDown, kNone, C::NextPicture},
@@ -94,6 +95,7 @@ QVector<ShortcutTable::Line> ShortcutTable::lines()
         {QStringLiteral("0"), tr("还原大小")},
         {QStringLiteral("Ctrl+S"), tr("保存图片")},
         {QStringLiteral("F"), tr("拍照")},
+        {QStringLiteral("S"), tr("扫描")},
         // Served by the camera settings and the recorder, not by this table's bindings.
         {QStringLiteral("H / V"), tr("左右镜像 / 上下翻转")},
         {QStringLiteral("Ctrl+R"), tr("开始 / 停止录制")},

@@ -31,6 +31,7 @@ public:
         Close,
         PreviousPicture,
         NextPicture,
+        Scan,
     };
 
     struct Binding

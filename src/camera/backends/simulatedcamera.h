@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include "camera/backends/simulateddesk.h"
+
 struct SimulatedCamera
 {
     enum class Behaviour {
@@ -19,6 +21,7 @@ struct SimulatedCamera
         JpegWarnings,
         CorruptEvery, // MJPEG, every corruptEvery-th frame undecodable
         HangAfter,    // hangAfterFrames frames, then a read blocks until the camera leaves the file
+        Desk,      // the page lies in perspective on a desk (SimulatedDesk)
     };
 
     bool sendsJpeg() const
@@ -40,4 +43,5 @@ struct SimulatedCamera
     int dropAfterFrames = 0;
     int corruptEvery = 0;
     int hangAfterFrames = 0;
+    SimulatedDesk::Motion deskMotion = SimulatedDesk::Motion::Still;
 };

@@ -36,6 +36,23 @@ void reportOncePerVersion(const QString &filePath, const QByteArray &content, co
         qCWarning(lcCamera).noquote() << problem;
 }
 
+// "desk", "desk=still", "desk=moving" or "desk=hand".
+bool parseDesk(const QString &text, SimulatedCamera &camera)
+{
+    static const QHash<QString, SimulatedDesk::Motion> motions = {
+        {QStringLiteral("desk"), SimulatedDesk::Motion::Still},
+        {QStringLiteral("desk=still"), SimulatedDesk::Motion::Still},
+        {QStringLiteral("desk=moving"), SimulatedDesk::Motion::Moving},
+        {QStringLiteral("desk=hand"), SimulatedDesk::Motion::Hand},
+    };
+    const auto it = motions.constFind(text);
+    if (it == motions.constEnd())
+        return false;
+    camera.behaviour = SimulatedCamera::Behaviour::Desk;
+    camera.deskMotion = *it;
+    return true;
+}
+
 bool parseBehaviour(const QString &field, SimulatedCamera &camera)
 {
     const QString text = field.trimmed();
@@ -55,6 +72,8 @@ bool parseBehaviour(const QString &field, SimulatedCamera &camera)
         camera.behaviour = SimulatedCamera::Behaviour::NoFormats;
         return true;
     }
+    if (parseDesk(text, camera))
+        return true;
     if (text == QLatin1String("jpeg-warnings")) {
         camera.behaviour = SimulatedCamera::Behaviour::JpegWarnings;
         return true;

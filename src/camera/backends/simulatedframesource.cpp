@@ -4,6 +4,7 @@
 #include "camera/jpegcodec.h"
 #include "camera/backends/simulatedcamerafile.h"
 #include "camera/backends/simulatedcontrols.h"
+#include "camera/backends/simulateddesk.h"
 #include "camera/backends/simulatedpage.h"
 
 #include <QThread>
@@ -123,7 +124,8 @@ bool SimulatedFrameSource::read(cv::Mat &frame)
         return false; // as when the cable is pulled
     }
     const QSize size = deliveredSize();
-    if (!m_page || m_page->size() != size) {
+    const bool desk = m_camera.behaviour == SimulatedCamera::Behaviour::Desk;
+    if (!desk && (!m_page || m_page->size() != size)) {
         m_page = std::make_unique<SimulatedPage>(size, m_camera.description);
         m_jpegLoop.clear();
     }
@@ -134,7 +136,7 @@ bool SimulatedFrameSource::read(cv::Mat &frame)
     if (m_adjusted.u && m_adjusted.u->refcount > 1)
         m_adjusted.release();
     const qint64 number = m_framesDelivered++;
-    frame = SimulatedControls::apply(m_page->frame(number), values, m_adjusted);
+    frame = SimulatedControls::apply(pageFrame(size, number), values, m_adjusted);
     if (m_camera.sendsJpeg())
         frame = encodeJpeg(frame, number); // adjusted pictures are not in the loop
     return true;
@@ -162,6 +164,15 @@ cv::Mat SimulatedFrameSource::encodeJpeg(const cv::Mat &bgr, qint64 frameNumber)
     return m_camera.behaviour == SimulatedCamera::Behaviour::JpegWarnings ? withStrayBytes(jpeg) : jpeg;
 }
 
+cv::Mat SimulatedFrameSource::pageFrame(const QSize &size, qint64 frameNumber)
+{
+    if (m_camera.behaviour != SimulatedCamera::Behaviour::Desk)
+        return m_page->frame(frameNumber);
+    if (!m_desk)
+        m_desk = std::make_unique<SimulatedDesk>(m_camera.deviceName, m_camera.description, m_camera.deskMotion);
+    return m_desk->frame(size);
+}
+
 JpegCodec &SimulatedFrameSource::encoder()
 {
     if (!m_encoder)
@@ -183,5 +194,6 @@ void SimulatedFrameSource::release()
 {
     m_open = false;
     m_page.reset();
+    m_desk.reset();
     m_jpegLoop.clear();
 }

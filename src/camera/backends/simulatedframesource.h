@@ -22,6 +22,7 @@
 #include <vector>
 
 class JpegCodec;
+class SimulatedDesk;
 class SimulatedPage;
 
 class SimulatedFrameSource : public FrameSource
@@ -53,6 +54,7 @@ private:
     bool deliverJpeg(cv::Mat &frame);
     cv::Mat encodeJpeg(const cv::Mat &bgr, qint64 frameNumber);
     cv::Mat jpegFrame(qint64 frameNumber);
+    cv::Mat pageFrame(const QSize &size, qint64 frameNumber);
     JpegCodec &encoder();
 
     SimulatedCamera m_camera;
@@ -64,6 +66,7 @@ private:
     qint64 m_presenceCheckedMs = 0;
     bool m_gone = false;
     std::unique_ptr<SimulatedPage> m_page;
+    std::unique_ptr<SimulatedDesk> m_desk;
     cv::Mat m_adjusted;
     std::unique_ptr<JpegCodec> m_encoder;
     std::vector<cv::Mat> m_jpegLoop;

@@ -70,6 +70,24 @@ void ControlMenu::initWidget()
     connect(m_flip, &QPushButton::clicked, this, &ControlMenu::flipToggled);
     setMirrorState(false, false, false);
 
+    m_scanFrame = new QFrame(this);
+    m_scanFrame->setObjectName(QStringLiteral("frame_scan"));
+    auto *scanRow = new QHBoxLayout(m_scanFrame);
+    scanRow->setContentsMargins(0, 0, 0, 0);
+    scanRow->setSpacing(0);
+    m_scan = new CustomPushButton(m_scanFrame);
+    m_scan->setObjectName(QStringLiteral("pScan"));
+    m_enhance = new CustomPushButton(m_scanFrame);
+    m_enhance->setObjectName(QStringLiteral("pEnhance"));
+    for (CustomPushButton *button : {m_scan, m_enhance}) {
+        button->setCheckable(true);
+        scanRow->addWidget(button);
+    }
+    m_ui->verticalLayout->addWidget(m_scanFrame, 0, Qt::AlignHCenter);
+    connect(m_scan, &QPushButton::clicked, this, &ControlMenu::scanToggled);
+    connect(m_enhance, &QPushButton::clicked, this, &ControlMenu::enhanceToggled);
+    setScanState(false, false, false);
+
     if (e_FreezeFrame)
         m_ui->pStatic->setChecked(true);
     else
@@ -91,10 +109,17 @@ void ControlMenu::setMirrorState(bool enabled, bool mirror, bool flip)
     m_mirrorFrame->setEnabled(enabled);
 }
 
+void ControlMenu::setScanState(bool enabled, bool scanning, bool enhance)
+{
+    m_scan->setChecked(scanning);
+    m_enhance->setChecked(enhance);
+    m_scan->setEnabled(enabled);
+}
+
 QSize ControlMenu::sizeFor(int s)
 {
-    // The rows of the original pop-up, plus the mirror row and its spacing.
-    return QSize(222 * s, (245 + 42 + 10) * s);
+    // The rows of the original pop-up, plus the mirror and scan rows and their spacing.
+    return QSize(222 * s, (245 + 2 * (42 + 10)) * s);
 }
 
 void ControlMenu::resize()
@@ -162,8 +187,13 @@ void ControlMenu::resize()
         QStringLiteral("#frame_mirror{background: " ZOVOZ_CSS_LIGHT ";border: none;border-radius:%1px;}").arg(S(4)));
     m_mirror->setText(tr("左右镜像"));
     m_flip->setText(tr("上下翻转"));
+    m_scanFrame->setFixedSize(S(194), S(42));
+    m_scanFrame->setStyleSheet(
+        QStringLiteral("#frame_scan{background: " ZOVOZ_CSS_LIGHT ";border: none;border-radius:%1px;}").arg(S(4)));
+    m_scan->setText(tr("扫描"));
+    m_enhance->setText(tr("文档增强"));
     const QString disabledSheet = QStringLiteral("QPushButton::disabled{color: rgb(180, 180, 180);}");
-    for (CustomPushButton *button : {m_ui->pDynamic, m_ui->pStatic, m_mirror, m_flip}) {
+    for (CustomPushButton *button : {m_ui->pDynamic, m_ui->pStatic, m_mirror, m_flip, m_scan, m_enhance}) {
         button->setFixedSize(S(93), S(34));
         button->setFont(font);
         button->setStyleSheet(switchSheet + disabledSheet);

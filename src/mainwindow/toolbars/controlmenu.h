@@ -1,6 +1,6 @@
 #pragma once
-// Pop-up of the picture control button: rotate, zoom, the live/frozen switch and
-// the mirror and flip switches. Built anew at each opening, so the switches always
+// Pop-up of the picture control button: rotate, zoom, the live/frozen switch, the
+// mirror and flip switches, and scan mode with its "文档增强". Built anew at each opening, so the switches always
 // show e_FreezeFrame and the mirror state the window gives; deletes itself when
 // closed.
 #include <QWidget>
@@ -26,6 +26,10 @@ public:
     void setMirrorState(bool enabled, bool mirror, bool flip);
     CustomPushButton *mirrorButton() const { return m_mirror; }
     CustomPushButton *flipButton() const { return m_flip; }
+    // What the scan switches show: scan mode, and "文档增强" (usable while scanning).
+    void setScanState(bool enabled, bool scanning, bool enhance);
+    CustomPushButton *scanButton() const { return m_scan; }
+    CustomPushButton *enhanceButton() const { return m_enhance; }
 
     static QSize sizeFor(int scale);
 
@@ -38,6 +42,8 @@ signals:
     void restoreScale();
     void mirrorToggled(bool mirror);
     void flipToggled(bool flip);
+    void scanToggled(bool scanning);
+    void enhanceToggled(bool enhance);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -50,4 +56,7 @@ private:
     QFrame *m_mirrorFrame = nullptr;
     CustomPushButton *m_mirror = nullptr;
     CustomPushButton *m_flip = nullptr;
+    QFrame *m_scanFrame = nullptr;
+    CustomPushButton *m_scan = nullptr;
+    CustomPushButton *m_enhance = nullptr;
 };

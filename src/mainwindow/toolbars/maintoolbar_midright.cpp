@@ -152,6 +152,8 @@ void MainToolBar_MidRight::showControlMenu()
     connect(menu, &ControlMenu::restoreScale, this, &MainToolBar_MidRight::restoreScale);
     connect(menu, &ControlMenu::mirrorToggled, this, &MainToolBar_MidRight::mirrorToggled);
     connect(menu, &ControlMenu::flipToggled, this, &MainToolBar_MidRight::flipToggled);
+    connect(menu, &ControlMenu::scanToggled, this, &MainToolBar_MidRight::scanToggled);
+    connect(menu, &ControlMenu::enhanceToggled, this, &MainToolBar_MidRight::enhanceToggled);
     menu->resize();
     emit controlMenuOpening(menu);
     const QPoint inParent = controlMenuPosition(pos(), m_ui->pControl->x(), m_ui->pControl->width(),

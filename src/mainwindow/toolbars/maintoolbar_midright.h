@@ -48,6 +48,8 @@ signals:
     void restoreScale();
     void mirrorToggled(bool mirror);
     void flipToggled(bool flip);
+    void scanToggled(bool scanning);
+    void enhanceToggled(bool enhance);
     // A control menu is about to show: the window tells it the mirror state.
     void controlMenuOpening(ControlMenu *menu);
 
