@@ -7,10 +7,12 @@
 #include "canvas/livepictureitem.h"
 #include "canvas/scene.h"
 #include "canvas/viewgeometry.h"
+#include "widgets/palette.h"
 
 #include <QGestureEvent>
 #include <QGraphicsPixmapItem>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPinchGesture>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -567,4 +569,33 @@ void GraphicsView::eraserTouchUpdate(const QList<QTouchEvent::TouchPoint> &point
             m_scene->earseRelease(point.id());
         return;
     }
+}
+
+void GraphicsView::setPageOutline(const QPolygonF &frameCorners)
+{
+    if (frameCorners == m_pageOutline)
+        return;
+    m_pageOutline = frameCorners;
+    viewport()->update();
+}
+
+// The outline follows the live picture through zoom, turn and pan: it is drawn in
+// the frame's terms through the picture's own place in the scene.
+void GraphicsView::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    QGraphicsView::drawForeground(painter, rect);
+    if (m_pageOutline.size() != 4 || !isVideoShown())
+        return;
+    const QPolygonF outline = m_videoItem->mapToScene(m_pageOutline);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    QPen pen(Palette::kAccent, 4);
+    pen.setCosmetic(true);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter->setPen(pen);
+    QColor veil = Palette::kAccent;
+    veil.setAlpha(40);
+    painter->setBrush(veil);
+    painter->drawPolygon(outline);
+    painter->restore();
 }

@@ -4,6 +4,7 @@
 // mouse, touch, wheel and pinch input turned into drawing, erasing and zooming.
 #include <QGraphicsView>
 #include <QPixmap>
+#include <QPolygonF>
 #include <QTouchEvent>
 #include <QTransform>
 
@@ -85,6 +86,10 @@ public:
     double fitFactor() const { return m_fit; }
     // Where the shown picture lies in the viewport; an empty rectangle without one.
     QRect shownPictureRect() const;
+    // Scan mode's outline of the page over the live picture, in the camera frame's
+    // pixels; an empty polygon removes it.
+    void setPageOutline(const QPolygonF &frameCorners);
+    QPolygonF pageOutline() const { return m_pageOutline; }
 
 signals:
     // The size (before turning) and clockwise angle at which the live frame is
@@ -98,6 +103,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
@@ -125,4 +131,5 @@ private:
     bool m_layerPending = false;
     QTransform m_stillToPrepared;
     double m_stillPictureWidth = 0.0;
+    QPolygonF m_pageOutline;
 };

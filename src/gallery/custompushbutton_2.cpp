@@ -64,9 +64,18 @@ void CustomPushButton_2::mSetPixmap(const QPixmap &pixmap)
 
 QString CustomPushButton_2::labelText() const
 {
+    const QString number = m_scanMark ? tr("%1 扫描").arg(m_index + 1) : QString::number(m_index + 1);
     if (isChecked() && !m_contrastModel)
-        return tr("%1（再次点击返回摄像头）").arg(m_index + 1);
-    return QString("%1").arg(m_index + 1);
+        return tr("%1（再次点击返回摄像头）").arg(number);
+    return number;
+}
+
+void CustomPushButton_2::setScanMark(bool scan)
+{
+    if (m_scanMark == scan)
+        return;
+    m_scanMark = scan;
+    update();
 }
 
 QRect CustomPushButton_2::pictureArea() const

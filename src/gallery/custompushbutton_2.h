@@ -21,6 +21,8 @@ public:
     QPixmap mGetPixmap() const;
     void mGetPixmap(QPixmap *out) const;
     void mSetPixmap(const QPixmap &pixmap);
+    // A scanned page says so beside its number.
+    void setScanMark(bool scan);
 
     // Geometry of the last paint and of the picture, for the window's tests.
     QRect deleteRect() const { return m_deleteRect; }
@@ -56,6 +58,7 @@ private:
     qint64 m_cachedKey = 0;
     int m_cachedAngle = 0;
     QSize m_cachedSize;
+    bool m_scanMark = false;
 };
 
 // The role name that new code uses (the numbered name is the one the forms know).

@@ -219,3 +219,17 @@ void GalleryModel::saveManifest()
     }
     m_store->saveEntries(entries);
 }
+
+void GalleryModel::markScan(quint64 key)
+{
+    const int id = idOf(key);
+    if (id < 0)
+        return;
+    m_pictures[id].scan = true;
+    emit thumbnailChanged(id);
+}
+
+bool GalleryModel::isScan(int id) const
+{
+    return contains(id) && m_pictures.at(id).scan;
+}

@@ -37,6 +37,7 @@ public:
         QImage thumbnail; // small enough for the gallery's rows
         QString file;     // lossless copy in the session folder, once written
         bool exported = false;
+        bool scan = false; // a page straightened in scan mode
     };
 
     explicit GalleryModel(QObject *parent = nullptr);
@@ -81,6 +82,10 @@ public:
     QImage fullPicture(int id) const;
     QString fileOf(int id) const;
     bool isWritten(int id) const;
+
+    // A picture that scan mode made: the gallery marks it as a scan.
+    void markScan(quint64 key);
+    bool isScan(int id) const;
 
     void markExported(quint64 key);
     bool isExported(int id) const;

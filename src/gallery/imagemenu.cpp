@@ -210,8 +210,10 @@ void ImageMenu::onAngleChanged(int id, int angle)
 
 void ImageMenu::onThumbnailChanged(int id)
 {
-    if (CustomPushButton_2 *thumb = item(id))
+    if (CustomPushButton_2 *thumb = item(id)) {
         thumb->mSetPixmap(QPixmap::fromImage(m_model->thumbnail(id)));
+        thumb->setScanMark(m_model->isScan(id));
+    }
 }
 
 void ImageMenu::addCameraItem(const QString &text)

@@ -19,6 +19,7 @@
 #include "mainwindow/statuspicture.h"
 #include "mainwindow/statustexts.h"
 #include "mainwindow/toolbarplacement.h"
+#include "scan/pagescanner.h"
 #include "widgets/panetags.h"
 
 #include <QApplication>
@@ -106,6 +107,7 @@ void MainWidget::shutDownThreads()
     m_devicesWorker->disconnect(this);
     m_resolutionWorker->disconnect(this);
     m_frameWorker->disconnect(this);
+    shutDownScanThread();
     struct Pair
     {
         QThread *thread;
@@ -176,6 +178,7 @@ void MainWidget::initWidget()
     createWorkers();
     initCameraSettings();
     setUpRecording();
+    setUpScanning();
 
     m_paneGroup = new QButtonGroup(this);
     m_paneGroup->setExclusive(true);
@@ -517,6 +520,8 @@ void MainWidget::onLiveFrame(const LiveFrame &frame)
         syncCaptureMirror();
         ui->label_display->setDefaultRotation(e_rotation + e_defaultAngle);
         ui->label_display->loadLiveFrame(frame);
+        if (m_scanning)
+            m_scanner->offer(frame);
         countShownFrame();
         return;
     }

@@ -25,6 +25,10 @@
 
 #include "canvas/inklayers.h"
 #include "mainwindow/shortcuttable.h"
+#include "scan/scannedpage.h"
+
+#include <QHash>
+#include <QPolygonF>
 
 QT_BEGIN_NAMESPACE
 namespace Ui {
@@ -46,6 +50,7 @@ class GetResolutionListWorker;
 class GraphicsView;
 class ListeningDevicesWorker;
 class OCRWidget;
+class PageScanner;
 class Recorder;
 class RecordingIndicator;
 class RecordingNotice;
@@ -110,6 +115,18 @@ public:
     // Keyboard and presenter remotes: runs a command as its key does; false when it
     // had nothing to act on.
     bool runShortcut(ShortcutTable::Command command);
+
+    // Scan mode ("扫描"): the page is outlined on the live picture and scanned by
+    // itself when it lies still; false when there is no camera picture to scan.
+    bool setScanning(bool scanning);
+    bool isScanning() const { return m_scanning; }
+    void setScanEnhance(bool enhance);
+    bool scanEnhance() const { return m_scanEnhance; }
+    int scanCount() const { return m_scanCount; }
+    // The frame a scan was cut from (JPEG) and the corners used, by gallery key,
+    // kept until the lesson ends so that the corners can be corrected.
+    QByteArray scanOriginal(quint64 key) const { return m_scanOriginals.value(key).originalJpeg; }
+    QPolygonF scanCorners(quint64 key) const { return m_scanOriginals.value(key).corners; }
     // The "定格" badge at the top of the live page.
     QLabel *freezeBadge() const { return m_freezeBadge; }
 
@@ -217,6 +234,11 @@ private:
     void offerDocumentCamera(const QStringList &idsBefore);
     void setPictureMirror(bool mirror, bool flip);
     void syncCaptureMirror();
+    // Scan mode.
+    void setUpScanning();
+    void startScanThread();
+    void onPageScanned(const ScannedPage &page);
+    void shutDownScanThread();
     // Recording the page.
     void setUpRecording();
     void toggleRecording();
@@ -310,4 +332,11 @@ private:
     QString m_cameraKey;
     bool m_cameraMirror = false;
     bool m_cameraFlip = false;
+
+    PageScanner *m_scanner = nullptr;
+    QThread *m_scanThread = nullptr;
+    bool m_scanning = false;
+    bool m_scanEnhance = false;
+    int m_scanCount = 0;
+    QHash<quint64, ScannedPage> m_scanOriginals;
 };

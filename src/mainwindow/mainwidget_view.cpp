@@ -8,6 +8,7 @@
 #include "camera/getcameraframeworker.h"
 #include "mainwindow/custompushbutton_4.h"
 #include "mainwindow/rotationrules.h"
+#include "scan/pagescanner.h"
 #include "widgets/panetags.h"
 
 namespace {
@@ -116,6 +117,11 @@ void MainWidget::onTakingPhoto()
     hideMenu(nullptr);
     if (!captureOpen()) {
         qCDebug(lcMainWindow) << "摄像头未打开...";
+        return;
+    }
+    // In scan mode the photo is a scan of the page now under the camera, outline and all.
+    if (m_scanning && onLivePage() && liveViewUsesCamera() && !liveStandsStill()) {
+        QMetaObject::invokeMethod(m_scanner, &PageScanner::scanNow);
         return;
     }
     QByteArray cameraJpeg;

@@ -39,7 +39,7 @@ private slots:
         QTest::newRow("0") << int(Qt::Key_0) << none << C::RestoreZoom;
         QTest::newRow("keypad 0") << int(Qt::Key_0) << keypad << C::RestoreZoom;
         QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << C::SaveMode;
-        QTest::newRow("S alone") << int(Qt::Key_S) << none << C::None;
+        QTest::newRow("S alone") << int(Qt::Key_S) << none << C::Scan;
         QTest::newRow("F") << int(Qt::Key_F) << none << C::Photo;
         QTest::newRow("Esc") << int(Qt::Key_Escape) << none << C::Close;
         QTest::newRow("PageUp") << int(Qt::Key_PageUp) << none << C::PreviousPicture;

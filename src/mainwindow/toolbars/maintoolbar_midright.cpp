@@ -7,7 +7,12 @@
 #include "widgets/panelpainter.h"
 #include "widgets/palette.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 int BORDER = 3;
@@ -127,6 +132,43 @@ void MainToolBar_MidRight::resize()
 int MainToolBar_MidRight::getBorder() const
 {
     return BORDER;
+}
+
+void MainToolBar_MidRight::setScanCount(int count)
+{
+    if (!m_scanCount) {
+        m_scanCount = new QLabel(m_ui->pTackPhoto);
+        m_scanCount->setObjectName(QStringLiteral("scanCount"));
+        m_scanCount->setAlignment(Qt::AlignCenter);
+        m_scanCount->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_scanFlash = new QTimer(this);
+        m_scanFlash->setSingleShot(true);
+        m_scanFlash->setInterval(kScanFlashMs);
+        connect(m_scanFlash, &QTimer::timeout, this, [this] { styleScanCount(false); });
+    }
+    m_scanCount->setVisible(count > 0);
+    if (count <= 0)
+        return;
+    m_scanCount->setText(QString::number(count));
+    QFont font = this->font();
+    font.setPixelSize(S(12));
+    font.setBold(true);
+    m_scanCount->setFont(font);
+    const int side = std::max(S(20), QFontMetrics(font).horizontalAdvance(m_scanCount->text()) + S(8));
+    m_scanCount->setFixedSize(side, S(20));
+    m_scanCount->move(m_ui->pTackPhoto->width() - side - S(4), S(4));
+    m_scanCount->raise();
+    styleScanCount(true);
+    m_scanFlash->start();
+}
+
+void MainToolBar_MidRight::styleScanCount(bool flashing)
+{
+    const QColor background = flashing ? Palette::kAccent : QColor(235, 40, 40);
+    m_scanCount->setStyleSheet(QStringLiteral("QLabel{color:white;background:%1;border-radius:%2px;%3}")
+                                   .arg(background.name())
+                                   .arg(S(10))
+                                   .arg(flashing ? QStringLiteral("border:%1px solid white;").arg(S(2)) : QString()));
 }
 
 void MainToolBar_MidRight::setEnabled(bool enabled)

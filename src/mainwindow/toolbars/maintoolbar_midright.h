@@ -8,6 +8,8 @@
 #include <QWidget>
 
 class ControlMenu;
+class QLabel;
+class QTimer;
 class CustomPushButton_1;
 
 namespace Ui {
@@ -28,7 +30,12 @@ public:
     // Marks the recording button (without reporting a click).
     void setRecording(bool recording);
     bool isRecording() const;
+    // Scan mode's confirmation: the number of pages scanned, on the photo button
+    // (hidden at 0), and a short flash of it after each scan.
+    void setScanCount(int count);
+    QLabel *scanCountLabel() const { return m_scanCount; }
 
+    static constexpr int kScanFlashMs = 400;
     static QSize sizeFor(int scale);
     // Top-left of the control menu, in the toolbar's parent's coordinates: centred
     // over the control button and 16S above the toolbar.
@@ -60,8 +67,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void styleScanCount(bool flashing);
     void initWidget();
 
     Ui::MainToolBar_MidRight *m_ui = nullptr;
     CustomPushButton_1 *m_record = nullptr;
+    QLabel *m_scanCount = nullptr;
+    QTimer *m_scanFlash = nullptr;
 };

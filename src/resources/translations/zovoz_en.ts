@@ -111,12 +111,24 @@
         <source>Nuvik展台</source>
         <translation>Nuvik Visualizer</translation>
     </message>
+    <message>
+        <source>扫描</source>
+        <translation>Scan</translation>
+    </message>
+    <message>
+        <source>文档增强</source>
+        <translation>Enhance</translation>
+    </message>
 </context>
 <context>
     <name>CustomPushButton_2</name>
     <message>
         <source>%1（再次点击返回摄像头）</source>
         <translation>%1 (click again for the camera)</translation>
+    </message>
+    <message>
+        <source>%1 扫描</source>
+        <translation>%1 scan</translation>
     </message>
 </context>
 <context>
@@ -746,6 +758,10 @@
     <message>
         <source>+ / −、Ctrl+滚轮</source>
         <translation>+ / −, Ctrl+wheel</translation>
+    </message>
+    <message>
+        <source>扫描</source>
+        <translation>Scan</translation>
     </message>
 </context>
 <context>

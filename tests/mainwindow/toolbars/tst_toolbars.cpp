@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(MainToolBar_Left::sizeFor(s, true), QSize(66, 54) * s);
         QCOMPARE(MainMenu::sizeFor(s), QSize(172, 272) * s);
         QCOMPARE(MainToolBar_MidRight::sizeFor(s), QSize(340, 86) * s);
-        QCOMPARE(ControlMenu::sizeFor(s), QSize(222, 297) * s);
+        QCOMPARE(ControlMenu::sizeFor(s), QSize(222, 349) * s);
     }
 
     void leftToolbarSignals()
@@ -276,7 +276,7 @@ private slots:
 
         QPointer<ControlMenu> menu = openControlMenu(&window, &bar);
         QVERIFY(menu);
-        QCOMPARE(menu->size(), QSize(222, 297) * s);
+        QCOMPARE(menu->size(), QSize(222, 349) * s);
         QCOMPARE(menu->windowFlags() & Qt::Popup, Qt::Popup);
         QVERIFY(menu->testAttribute(Qt::WA_TranslucentBackground));
         auto *control = child<QWidget>(&bar, "pControl");
@@ -311,6 +311,19 @@ private slots:
         QTest::mouseClick(mirror, Qt::LeftButton);
         QCOMPARE(mirrored.size(), 1);
         QCOMPARE(mirrored.at(0).at(0).toBool(), true);
+
+        // Scan mode likewise: greyed until the window has a camera picture to scan.
+        QPushButton *scan = child<QPushButton>(menu, "pScan");
+        QVERIFY(!scan->isEnabled());
+        menu->setScanState(true, false, false);
+        QSignalSpy scanning(&bar, &MainToolBar_MidRight::scanToggled);
+        QSignalSpy enhancing(&bar, &MainToolBar_MidRight::enhanceToggled);
+        QTest::mouseClick(scan, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(menu, "pEnhance"), Qt::LeftButton);
+        QCOMPARE(scanning.size(), 1);
+        QVERIFY(scanning.at(0).at(0).toBool());
+        QCOMPARE(enhancing.size(), 1);
+        QVERIFY(enhancing.at(0).at(0).toBool());
         menu->close();
         QTRY_VERIFY(menu.isNull());
     }
