@@ -116,6 +116,30 @@ private slots:
         QTEST(camera->dropAfterFrames + camera->corruptEvery + camera->hangAfterFrames, "dropAfter");
     }
 
+    void parsesDeskMotions_data()
+    {
+        QTest::addColumn<QString>("behaviour");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("motion");
+        using M = SimulatedDesk::Motion;
+        QTest::newRow("desk") << "desk" << true << int(M::Still);
+        QTest::newRow("desk=still") << "desk=still" << true << int(M::Still);
+        QTest::newRow("desk=moving") << "desk=moving" << true << int(M::Moving);
+        QTest::newRow("desk=hand") << "desk=hand" << true << int(M::Hand);
+        QTest::newRow("desk=dancing") << "desk=dancing" << false << 0;
+    }
+    void parsesDeskMotions()
+    {
+        QFETCH(QString, behaviour);
+        QFETCH(bool, valid);
+        const auto camera = SimulatedCameraFile::parseLine(QStringLiteral("/dev/v;d;;1280x960;") + behaviour);
+        QCOMPARE(camera.has_value(), valid);
+        if (!valid)
+            return;
+        QCOMPARE(camera->behaviour, SimulatedCamera::Behaviour::Desk);
+        QTEST(int(camera->deskMotion), "motion");
+    }
+
     void parsesTheExampleFile()
     {
         const auto cameras = SimulatedCameraFile::load(QStringLiteral(ZOVOZ_SOURCE_DIR "/examples/simulated-cameras.txt"));
