@@ -1,3 +1,66 @@
+# Precompiled headers. Most of a translation unit's compile time here is spent
+# reading the same Qt headers again; a few small owners precompile them once per
+# build and every library, test and program reuses theirs (REUSE_FROM). They are
+# split by what a target may see: the widget-free libraries never get the Widgets
+# headers, and the tests get QtTest with the suite's generous waits. GCC takes a
+# precompiled header only if the macros it tested are defined alike, so each owner
+# links what its users link (QT_WIDGETS_LIB, QT_TESTLIB_LIB, QT_NETWORK_LIB).
+set(ZOVOZ_PCH_GUI
+  <algorithm> <functional> <memory> <vector>
+  <QByteArray> <QColor> <QDateTime> <QDir> <QFile> <QFileInfo> <QImage> <QList> <QMutex>
+  <QObject> <QPainter> <QPixmap> <QPointer> <QSettings> <QString> <QStringList> <QThread>
+  <QTimer> <QVariant> <QVector>)
+set(ZOVOZ_PCH_WIDGETS <QApplication> <QButtonGroup> <QHBoxLayout> <QLabel> <QMouseEvent>
+  <QPushButton> <QVBoxLayout> <QWidget>)
+set(ZOVOZ_PCH_TEST <QtTest> <QSignalSpy> <QTemporaryDir> ${CMAKE_SOURCE_DIR}/tests/generouswaits.h)
+
+function(zovoz_pch_owner name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS;DEFINITIONS" ${ARGN})
+  add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/cmake/pchowner.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+endfunction()
+
+# zovoz_use_pch(<target> <kind>): <kind> is lib or test. The owner is picked (and
+# made the first time) by the Qt modules whose macros the headers test: Widgets or
+# only Gui (none without Gui), and for tests also Network, which QtTest looks at.
+function(zovoz_use_pch target kind)
+  if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  get_target_property(links ${target} LINK_LIBRARIES)
+  zovoz_linked_closure(reached ${links})
+  set(headers ${ZOVOZ_PCH_GUI})
+  if(Qt5::Widgets IN_LIST reached)
+    set(owner zovoz_pch_widgets)
+    set(libs Qt5::Widgets)
+    list(APPEND headers ${ZOVOZ_PCH_WIDGETS})
+  elseif(Qt5::Gui IN_LIST reached)
+    set(owner zovoz_pch_gui)
+    set(libs Qt5::Gui)
+  else()
+    return()
+  endif()
+  set(definitions)
+  if(kind STREQUAL "test")
+    string(APPEND owner _test)
+    list(APPEND libs Qt5::Test)
+    list(APPEND headers ${ZOVOZ_PCH_TEST})
+    list(APPEND definitions ZOVOZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZOVOZ_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    if(Qt5::Network IN_LIST reached)
+      string(APPEND owner _network)
+      list(APPEND libs Qt5::Network)
+    endif()
+  endif()
+  if(NOT TARGET ${owner})
+    zovoz_pch_owner(${owner} HEADERS ${headers} LIBS ${libs} DEFINITIONS ${definitions})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
+  set_property(TARGET ${target} PROPERTY ZOVOZ_USES_PCH ${owner})
+endfunction()
+
 # zovoz_add_library(<name> [CORE] SOURCES <file>... LIBS <lib>...)
 # One static library of a subsystem, its sources listed (a file that is not listed is
 # reported by zovoz_check_listed_sources). CORE marks a widget-free library: it may
@@ -9,6 +72,7 @@ function(zovoz_add_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_BINARY_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   set_property(GLOBAL APPEND PROPERTY ZOVOZ_LIBRARIES ${name})
+  zovoz_use_pch(${name} lib)
   if(ARG_CORE)
     set_property(GLOBAL APPEND PROPERTY ZOVOZ_CORE_LIBRARIES ${name})
     if(NOT TARGET zovoz_core)
@@ -101,8 +165,13 @@ function(zovoz_add_qtest name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     ZOVOZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZOVOZ_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  target_compile_options(${name} PRIVATE
-    "SHELL:-include ${CMAKE_SOURCE_DIR}/tests/generouswaits.h")
+  # The tests' precompiled header ends with generouswaits.h; without one it is
+  # included ahead of the source.
+  zovoz_use_pch(${name} test)
+  get_target_property(pch ${name} ZOVOZ_USES_PCH)
+  if(NOT pch)
+    target_compile_options(${name} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/tests/generouswaits.h")
+  endif()
   add_test(NAME ${name}
            COMMAND ${CMAKE_SOURCE_DIR}/tests/run-with-display.sh ${ARG_SCREEN} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
@@ -127,6 +196,7 @@ function(zovoz_add_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  zovoz_use_pch(${name} lib)
 endfunction()
 
 # Adds every immediate sub-folder of the current source folder that has a CMakeLists.txt.

@@ -3,7 +3,7 @@
 # skipping those already present. Needs root or sudo.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake ninja-build lld pkg-config git
   qtbase5-dev qtmultimedia5-dev libqt5multimedia5-plugins libqt5svg5-dev
   qttools5-dev qttools5-dev-tools qttranslations5-l10n
   libopencv-dev libcurl4-openssl-dev libssl-dev openssl
