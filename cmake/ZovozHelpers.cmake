@@ -172,8 +172,26 @@ function(zovoz_add_qtest name)
   if(NOT pch)
     target_compile_options(${name} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/tests/generouswaits.h")
   endif()
+  set(heavy)
+  if(ARG_HEAVY)
+    set(heavy HEAVY)
+  endif()
+  zovoz_add_qtest_run(${name} TARGET ${name} SCREEN ${ARG_SCREEN} TIMEOUT ${ARG_TIMEOUT} ${heavy})
+endfunction()
+
+# zovoz_add_qtest_run(<name> TARGET <test program> [SCREEN 1080|2160|none] [TIMEOUT s] [HEAVY])
+# A run of a test program made by zovoz_add_qtest, registered with CTest as <name>:
+# the same program runs on the doubled screen without being compiled and linked again.
+function(zovoz_add_qtest_run name)
+  cmake_parse_arguments(ARG "HEAVY" "TARGET;SCREEN;TIMEOUT" "" ${ARGN})
+  if(NOT ARG_SCREEN)
+    set(ARG_SCREEN 1080)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   add_test(NAME ${name}
-           COMMAND ${CMAKE_SOURCE_DIR}/tests/run-with-display.sh ${ARG_SCREEN} $<TARGET_FILE:${name}>)
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/run-with-display.sh ${ARG_SCREEN} $<TARGET_FILE:${ARG_TARGET}>)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "ZOVOZ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZOVOZ_BINARY_DIR=${CMAKE_BINARY_DIR}")
   if(ARG_HEAVY)
