@@ -78,28 +78,43 @@ void CameraThreads::armExitStop()
         std::atexit(&CameraThreads::stopAtExit);
 }
 
+// Whoever lets a thread go takes it out of the registry before deleting its
+// worker, so a worker is asked (under the lock) only while it is registered.
 bool CameraThreads::stopAll(int limitMs)
 {
-    QList<Entry> entries;
+    QList<QThread *> threads;
     {
         QMutexLocker locker(&registryMutex());
-        entries = registry();
+        for (const Entry &entry : qAsConst(registry()))
+            threads.append(entry.thread);
     }
+    const auto ask = [](QThread *thread, bool abandon) {
+        QMutexLocker locker(&registryMutex());
+        for (const Entry &entry : qAsConst(registry())) {
+            if (entry.thread != thread)
+                continue;
+            if (!abandon)
+                entry.stop();
+            else if (entry.abandon)
+                entry.abandon();
+            return true;
+        }
+        return false;
+    };
     QElapsedTimer waited;
     waited.start();
     bool allEnded = true;
-    for (const Entry &entry : qAsConst(entries)) {
+    for (QThread *thread : qAsConst(threads)) {
         // Renewed while waiting: a stop made before the worker's loop has begun
         // would be overwritten when the loop starts.
+        bool registered = true;
         do {
-            entry.stop();
-            entry.thread->quit();
-        } while (!entry.thread->wait(20) && waited.elapsed() < limitMs);
-        if (entry.thread->isRunning()) {
-            if (entry.abandon)
-                entry.abandon();
+            registered = ask(thread, false);
+            if (registered)
+                thread->quit();
+        } while (registered && !thread->wait(20) && waited.elapsed() < limitMs);
+        if (registered && thread->isRunning() && ask(thread, true))
             allEnded = false;
-        }
     }
     return allEnded;
 }

@@ -52,10 +52,12 @@ void GraphicsView::setUseType(int type)
     case ViewTool::Pen:
         setDragMode(QGraphicsView::NoDrag);
         m_scene->setUse(Scene::Pen);
+        m_holding = isVideoShown();
         break;
     case ViewTool::Eraser:
         setDragMode(QGraphicsView::NoDrag);
         m_scene->setUse(Scene::Eraser);
+        m_holding = isVideoShown();
         break;
     default:
         setDragMode(QGraphicsView::NoDrag);
@@ -96,9 +98,8 @@ void GraphicsView::loadVideoImage(const QPixmap &pixmap)
 
 void GraphicsView::loadLiveFrame(const LiveFrame &frame)
 {
-    // While the pen or eraser is in use the shown picture holds still; a hidden one
-    // (a status picture over it) is not being looked at and may change.
-    if (frame.isNull() || (m_scene->use() != Scene::Move && isVideoShown()))
+    // A hidden picture (a status picture over it) is not being looked at and may change.
+    if (frame.isNull() || holdsPicture())
         return;
     m_videoPixmap = QPixmap();
     if (!m_videoItem) {
@@ -181,6 +182,7 @@ void GraphicsView::loadStaticImage(const QPixmap &pixmap)
 
 void GraphicsView::removeVideoImage()
 {
+    m_holding = false;
     if (!m_videoItem)
         return;
     m_scene->removeItem(m_videoItem);
@@ -191,6 +193,7 @@ void GraphicsView::removeVideoImage()
 
 void GraphicsView::hideVideoImage()
 {
+    m_holding = false;
     if (m_videoItem)
         m_videoItem->setVisible(false);
 }
@@ -198,6 +201,18 @@ void GraphicsView::hideVideoImage()
 bool GraphicsView::isVideoShown() const
 {
     return m_videoItem && m_videoItem->isVisible();
+}
+
+bool GraphicsView::holdsPicture() const
+{
+    return m_scene->use() != Scene::Move && m_holding && isVideoShown();
+}
+
+void GraphicsView::endInput()
+{
+    m_scene->drawEnd();
+    if (m_scene->eraserTouchId() >= 0)
+        m_scene->earseRelease(m_scene->eraserTouchId());
 }
 
 QPixmap GraphicsView::getImage()
@@ -447,6 +462,8 @@ void GraphicsView::mousePressEvent(QMouseEvent *event)
     const Scene::Use use = m_scene->use();
     if (event->button() == Qt::LeftButton) {
         const QPoint p = scenePoint(event->localPos());
+        if (use != Scene::Move)
+            m_holding = true;
         if (use == Scene::Pen) {
             m_scene->drawStart(0, p);
             m_scene->drawPressed(0, p);
@@ -513,6 +530,7 @@ bool GraphicsView::touchEvent(QEvent *event)
         if (points.isEmpty())
             return QGraphicsView::viewportEvent(event);
         const QTouchEvent::TouchPoint &first = points.first();
+        m_holding = true;
         if (use == Scene::Pen)
             m_scene->drawStart(first.id(), scenePoint(first.pos()));
         else

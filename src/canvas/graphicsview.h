@@ -41,6 +41,14 @@ public:
     // picture again, turned to the default rotation.
     void hideVideoImage();
     bool isVideoShown() const;
+    // With the pen or eraser chosen the camera picture on screen holds still: from
+    // the moment the tool is chosen over it, or from the first touch when the
+    // picture came (back) after the tool was chosen, so that what is held is the
+    // newest frame then, never the first one the camera sent.
+    bool holdsPicture() const;
+    // A stroke or erase in progress ends where it is: the picture under it is
+    // going away, and the rest of the gesture would land on another one.
+    void endInput();
     // The whole live frame while it is shown (converted on the first request for
     // the frame), else a null pixmap.
     QPixmap getImage();
@@ -129,6 +137,7 @@ private:
     double m_fit = 1.0;
     StrokeLayer m_pendingLayer;
     bool m_layerPending = false;
+    bool m_holding = false;
     QTransform m_stillToPrepared;
     double m_stillPictureWidth = 0.0;
     QPolygonF m_pageOutline;

@@ -466,7 +466,7 @@ bool MainWidget::liveStandsStill() const
     if (e_FreezeFrame)
         return true;
     const GraphicsView *view = ui->label_display->view();
-    return onLivePage() && view && view->scene()->use() != Scene::Move;
+    return onLivePage() && view && view->holdsPicture();
 }
 
 void MainWidget::placeFreezeBadge()

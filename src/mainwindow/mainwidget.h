@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QFont>
 #include <QList>
@@ -105,6 +106,9 @@ public:
     // Camera settings, mirror and the memory of each camera.
     CameraControlsModel *cameraControls() const { return m_cameraControls; }
     MessageBox_Tip *documentCameraTip() const { return m_documentCameraTip; }
+    // Says that the document camera is back and shown again.
+    MessageBox_Tip *cameraBackTip() const { return m_cameraBackTip; }
+    static constexpr int kCameraBackTipMs = 3000;
     bool cameraMirrored() const { return m_cameraMirror; }
     bool cameraFlipped() const { return m_cameraFlip; }
     static constexpr int kDocumentCameraTipMs = 10000;
@@ -232,6 +236,12 @@ private:
     QSize recallCamera(const QString &deviceName);
     void rememberFrameSize(int width, int height);
     void offerDocumentCamera(const QStringList &idsBefore);
+    // Pages of the cameras that gave way: a lost camera's ink and turn are kept for
+    // it, and it gets them back when it returns.
+    QString cameraPageKey(const QString &deviceName) const;
+    void switchCameraPage(const QString &deviceName);
+    void noteShownCameraLost();
+    bool switchBackToReturnedCamera();
     void setPictureMirror(bool mirror, bool flip);
     void syncCaptureMirror();
     // Scan mode.
@@ -293,6 +303,7 @@ private:
     QStringList m_deviceNames;
     QStringList m_deviceIds;
     QStringList m_deviceIdentities;
+    QStringList m_deviceDescriptions;
     QList<CustomPushButton_4 *> m_displayPanes;
     QButtonGroup *m_paneGroup = nullptr;
     bool m_largeSensor = false;
@@ -329,6 +340,15 @@ private:
 
     CameraControlsModel *m_cameraControls = nullptr;
     MessageBox_Tip *m_documentCameraTip = nullptr;
+    MessageBox_Tip *m_cameraBackTip = nullptr;
+    struct KeptCameraPage
+    {
+        StrokeLayer ink;
+        int turn = 0;
+    };
+    QHash<QString, KeptCameraPage> m_keptCameraPages; // by camera memory key
+    QString m_shownCameraKey; // whose page the live view shows
+    bool m_shownCameraLost = false;
     QString m_cameraKey;
     bool m_cameraMirror = false;
     bool m_cameraFlip = false;

@@ -7,6 +7,8 @@
 
 #include "app/globals.h"
 #include "app/logging.h"
+#include "app/publicfunction.h"
+#include "camera/cameramemory.h"
 #include "camera/displaypicturemaker.h"
 #include "camera/framesource.h"
 #include "camera/getcameraframeworker.h"
@@ -17,6 +19,7 @@
 #include "mainwindow/camerachoice.h"
 #include "mainwindow/resolutionchoice.h"
 #include "mainwindow/statustexts.h"
+#include "widgets/messagebox_tip.h"
 #include "widgets/panetags.h"
 
 #include <QThread>
@@ -149,6 +152,7 @@ void MainWidget::onDeviceNumChanged()
     m_deviceNames = lists.deviceNames;
     m_deviceIds = lists.ids;
     m_deviceIdentities = CameraChoice::identities(lists.deviceNames, lists.ids, lists.descriptions);
+    m_deviceDescriptions = lists.descriptions;
     const QStringList labels = CameraChoice::cameraLabels(lists.descriptions);
 
     ui->menuDeviceList->clearAction();
@@ -167,12 +171,15 @@ void MainWidget::onDeviceNumChanged()
     if (m_runs.isUnderway(wanted) && sameCamera) {
         tickCamera(int(m_deviceNames.indexOf(wanted)), true);
         ui->menuMain->setDeviceBtnEnabled(true);
-        offerDocumentCamera(idsBefore);
+        if (!switchBackToReturnedCamera())
+            offerDocumentCamera(idsBefore);
         return;
     }
 
     m_runs.stopped();
     m_retryTimer->stop();
+    if (!wanted.isEmpty() && !sameCamera)
+        noteShownCameraLost();
     if (captureOpen()) {
         stopRecordingWhenCameraLost();
         stopGetFrameWorker();
@@ -210,6 +217,7 @@ void MainWidget::startGetFrameWorker(const QString &deviceName)
         return;
     m_retryTimer->stop();
     const int index = m_deviceNames.indexOf(deviceName);
+    switchCameraPage(deviceName);
     e_defaultAngle = CameraChoice::defaultAngleForId(m_deviceIds.value(index));
     // The sizes listed belong to the camera before; nothing may be picked from them.
     ui->menuResolutionList->clearAction();
@@ -310,6 +318,7 @@ void MainWidget::reactToEndedRun(int ret, bool wantedCameraRun)
 void MainWidget::onCameraLost(int lostIndex)
 {
     stopRecordingWhenCameraLost();
+    noteShownCameraLost();
     if (liveViewUsesCamera())
         showDisplayPixmap(StatusTexts::text(CameraStatus::OpenFailed));
     if (m_deviceNames.size() >= 2 && cameraWanted()) {
@@ -425,4 +434,73 @@ void MainWidget::onResolutionChanged(QString resolution)
     m_frameWorker->setResolution(width, height);
     rememberFrameSize(width, height);
     startCaptureThread();
+}
+
+// --- pages of the cameras ----------------------------------------------------------
+
+QString MainWidget::cameraPageKey(const QString &deviceName) const
+{
+    const int index = int(m_deviceNames.indexOf(deviceName));
+    return index < 0 ? QString() : CameraMemory::keyFor(m_deviceIds.value(index), m_deviceDescriptions.value(index));
+}
+
+// The camera shown went away (its cable, its reads): the stroke in progress ends
+// where the pen was, and the page stays this camera's.
+void MainWidget::noteShownCameraLost()
+{
+    if (m_shownCameraKey.isEmpty() || m_shownCameraLost)
+        return;
+    m_shownCameraLost = true;
+    if (GraphicsView *view = ui->label_display->view())
+        view->endInput();
+}
+
+// A camera taking over after a lost one shows a page of its own: its ink kept from
+// before, or none, at its own turn (upright when it has none). A camera returning
+// to a page it left gets it back, and the page it takes over from is kept alike.
+// The teacher's own choice of another camera keeps the one page, as ever.
+void MainWidget::switchCameraPage(const QString &deviceName)
+{
+    const QString key = cameraPageKey(deviceName);
+    if (key.isEmpty())
+        return;
+    if (key == m_shownCameraKey) { // back on its own page, which never left
+        m_shownCameraLost = false;
+        return;
+    }
+    const bool returning = m_keptCameraPages.contains(key);
+    GraphicsView *view = ui->label_display->view();
+    const bool cameraPage = onLivePage() && liveViewUsesCamera() && m_shownInkKey == InkLayers::kLivePage;
+    if (view && cameraPage && !m_shownCameraKey.isEmpty() && (m_shownCameraLost || returning)) {
+        view->endInput();
+        m_keptCameraPages.insert(m_shownCameraKey, KeptCameraPage{view->takeLayer(), e_rotation});
+        const KeptCameraPage page = m_keptCameraPages.take(key);
+        view->showLayer(page.ink);
+        e_rotation = page.turn;
+    }
+    m_shownCameraKey = key;
+    m_shownCameraLost = false;
+}
+
+// The preferred camera came back to a page it had to leave: it is shown again by
+// itself, with a short word to the teacher.
+bool MainWidget::switchBackToReturnedCamera()
+{
+    const int preferred = CameraChoice::preferredIndex(m_deviceIds);
+    const QString device = m_deviceNames.value(preferred);
+    if (device.isEmpty() || device == m_runs.wanted() || !m_keptCameraPages.contains(cameraPageKey(device))
+        || !onLivePage() || !liveViewUsesCamera() || m_shownInkKey != InkLayers::kLivePage)
+        return false;
+    qCDebug(lcMainWindow) << "the document camera is back: shown again";
+    m_runs.choose(device);
+    if (captureOpen() || m_frameThread->isRunning())
+        stopCaptureAndWait();
+    showStatusOnLiveView(makeStatusPixmap(ui->label_display->size(), StatusTexts::text(CameraStatus::Opening)));
+    tickCamera(preferred, true);
+    startGetFrameWorker(device);
+    m_documentCameraTip->hide();
+    m_cameraBackTip->move((width() - m_cameraBackTip->width()) / 2, S(80));
+    m_cameraBackTip->showFor(kCameraBackTipMs);
+    m_cameraBackTip->raise();
+    return true;
 }

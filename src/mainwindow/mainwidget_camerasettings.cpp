@@ -78,6 +78,10 @@ void MainWidget::initCameraSettings()
     m_documentCameraTip->setObjectName(QStringLiteral("documentCameraTip"));
     m_documentCameraTip->setText(tr("检测到展台摄像头，点击切换"));
     m_documentCameraTip->hide();
+    m_cameraBackTip = new MessageBox_Tip(this);
+    m_cameraBackTip->setObjectName(QStringLiteral("cameraBackTip"));
+    m_cameraBackTip->setText(tr("展台摄像头已恢复"));
+    m_cameraBackTip->hide();
     connect(m_documentCameraTip, &MessageBox_Tip::clicked, this, [this] {
         const int index = m_deviceIds.indexOf(CameraChoice::documentCameraId());
         if (index >= 0 && m_deviceNames.value(index) != m_runs.wanted())

@@ -258,7 +258,7 @@ private slots:
             << 90 << docPage << true << QList<bool>{true} << QString() << -1;
         QTest::newRow("document camera pulled, ordinary camera plugged")
             << QStringList{"open:doc", "live", "ink", "cams:none", "status:正在查找设备...", "cams:webcam", "live"}
-            << 0 << webcamPage << true << QList<bool>{true} << QString() << -1;
+            << 0 << webcamPage << false << QList<bool>{true} << QString() << -1; // the webcam's page is its own
         QTest::newRow("ordinary camera turned right, replugged")
             << QStringList{"open:webcam", "live", "ink", "right", "fitted:90,1280,720",
                            "cams:none", "status:正在查找设备...", "cams:webcam", "live"}
@@ -282,7 +282,7 @@ private slots:
             << 90 << QSize() << true << QList<bool>{false} << QStringLiteral("摄像头打开失败") << -1;
         QTest::newRow("lost camera while a second one is plugged")
             << QStringList{"open:docDroppingWebcam", "live", "ink", "size:1280x720"}
-            << 0 << webcamPage << true << QList<bool>{false, true} << QString() << -1;
+            << 0 << webcamPage << false << QList<bool>{false, true} << QString() << -1; // its own page
     }
 
     void sequence()

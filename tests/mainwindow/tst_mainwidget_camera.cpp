@@ -3,11 +3,16 @@
 #include "mainwindowtesthelpers.h"
 
 #include "camera/camerathreads.h"
+#include "canvas/pathitem.h"
+#include "canvas/scene.h"
 #include "camera/getcameraframeworker.h"
 #include "gallery/gallerymodel.h"
 #include "gallery/maintoolbar_right.h"
 #include "mainwindow/statustexts.h"
 #include "mainwindow/toolbars/maintoolbar_midright.h"
+#include "widgets/messagebox_tip.h"
+
+#include <QLabel>
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -21,7 +26,66 @@ using namespace MainWindowTest;
 
 namespace {
 const QString kLargeSizes = QStringLiteral("3840x2880,3264x2448,1920x1080,1280x720");
+
+// How the simulated page lies in a grab: the corner of its red block and the side
+// its TOP arrow points to, within the page's paper.
+struct PageMarks
+{
+    QString redCorner; // "top-left", "top-right", ...
+    QString arrowSide; // "top", "right", "bottom", "left"
+};
+
+PageMarks pageMarks(const QImage &grab)
+{
+    const QImage image = grab.convertToFormat(QImage::Format_RGB32);
+    QRect paper;
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 235 && qGreen(p) > 235 && qBlue(p) > 235)
+                paper |= QRect(x, y, 1, 1);
+        }
+    }
+    PageMarks marks;
+    const QPointF red = redBlockCentre(image);
+    if (paper.isEmpty() || red.x() < 0)
+        return marks;
+    const QPointF middle = QRectF(paper).center();
+    marks.redCorner = QString(red.y() < middle.y() ? "top-" : "bottom-") + (red.x() < middle.x() ? "left" : "right");
+    const int w = paper.width();
+    const int h = paper.height();
+    const QList<QPair<QString, QRect>> strips = {
+        {"top", QRect(paper.left() + w * 2 / 5, paper.top(), w / 5, h / 8)},
+        {"bottom", QRect(paper.left() + w * 2 / 5, paper.bottom() - h / 8, w / 5, h / 8)},
+        {"left", QRect(paper.left(), paper.top() + h * 2 / 5, w / 8, h / 5)},
+        {"right", QRect(paper.right() - w / 8, paper.top() + h * 2 / 5, w / 8, h / 5)}};
+    int most = 0;
+    for (const auto &[side, strip] : strips) {
+        int dark = 0;
+        for (int y = strip.top(); y <= strip.bottom(); ++y)
+            for (int x = strip.left(); x <= strip.right(); ++x)
+                dark += qGray(image.pixel(x, y)) < 60;
+        if (dark > most) {
+            most = dark;
+            marks.arrowSide = side;
+        }
+    }
+    return marks;
 }
+
+QString describe(const PageMarks &marks)
+{
+    return marks.redCorner + QLatin1Char('/') + marks.arrowSide;
+}
+
+QRect strokesOnScreen(GraphicsView *view)
+{
+    QRectF bounds;
+    for (PathItem *item : view->scene()->strokeItems())
+        bounds |= item->sceneBoundingRect();
+    return view->mapFromScene(bounds).boundingRect();
+}
+} // namespace
 
 class TestMainWidgetCamera : public QObject
 {
@@ -426,6 +490,97 @@ private slots:
         window.reset();
         m_cameras->set({});
         QTRY_COMPARE_WITH_TIMEOUT(CameraThreads::count(), 0, 60000);
+    }
+
+    // A lesson with the document camera and a webcam: the document camera's cable
+    // comes out in the middle of a stroke, and goes back in.
+    void documentCameraLostAndBackMidStroke()
+    {
+        const QString doc = camera(10, "USB Camera: Lesson Stand", "1bcf2289", "1920x1080");
+        const QString webcam = camera(11, "USB Camera: Webcam", "046d0825", "1280x720");
+        auto window = startWith({doc, webcam});
+        waitLive(window.get());
+        CustomLabel *live = liveView(window.get());
+        GraphicsView *view = live->view();
+        QCOMPARE(window->currentDevice(), QStringLiteral("/dev/video10"));
+        QTRY_COMPARE_WITH_TIMEOUT(describe(pageMarks(live->grab().toImage())), QStringLiteral("top-right/right"), 60000);
+
+        // Half a stroke with the pen, the pen still down (scene points, as the view
+        // hands them on).
+        QVERIFY(window->runShortcut(ShortcutTable::Command::Pen));
+        Scene *scene = view->scene();
+        const auto at = [view](int x, int y) { return view->mapToScene(QPoint(x, y)).toPoint(); };
+        const QPoint from = at(view->width() / 3, view->height() / 2);
+        scene->drawStart(0, from);
+        scene->drawPressed(0, from);
+        for (int i = 1; i <= 10; ++i)
+            scene->drawMove(0, at(view->width() / 3 + i * view->width() / 60, view->height() / 2));
+        QVERIFY(scene->strokeCount() > 0);
+        const QRect drawn = strokesOnScreen(view);
+
+        m_cameras->set({webcam});
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentDevice(), QStringLiteral("/dev/video11"), 60000);
+        // The pen goes on moving and lifts: the stroke had ended where the pen was.
+        scene->drawMove(0, at(view->width() * 4 / 5, view->height() / 5));
+        scene->drawRelease(0);
+        scene->drawEnd();
+        // The webcam upright, live, with a page of its own.
+        waitForLiveFrames(window.get(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(describe(pageMarks(live->grab().toImage())), QStringLiteral("top-left/top"), 60000);
+        const auto shownChanges = [&] {
+            const QImage before = live->grab().toImage();
+            QTest::qWait(150);
+            return before != live->grab().toImage();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shownChanges(), 60000);
+        QCOMPARE(scene->strokeCount(), 0);
+        QVERIFY(!window->freezeBadge()->isVisible());
+
+        // Back in: the document camera is shown again by itself, turned as before,
+        // with its ink, and the teacher is told.
+        m_cameras->set({doc, webcam});
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentDevice(), QStringLiteral("/dev/video10"), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->cameraBackTip()->isVisible(), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(describe(pageMarks(live->grab().toImage())), QStringLiteral("top-right/right"), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(scene->strokeCount() > 0, 60000);
+        const QRect kept = strokesOnScreen(view);
+        QVERIFY2(qAbs(kept.left() - drawn.left()) <= 4 && qAbs(kept.right() - drawn.right()) <= 4
+                     && qAbs(kept.top() - drawn.top()) <= 4 && qAbs(kept.bottom() - drawn.bottom()) <= 4,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(kept.x()).arg(kept.y()).arg(kept.width()).arg(kept.height())));
+        QVERIFY(!window->documentCameraTip()->isVisible());
+    }
+
+    // With the pen chosen, the camera page shown again holds no stale first frame:
+    // frames keep coming until the pen touches the page, and what it holds then is
+    // the newest.
+    void penHoldsTheNewestFrameWhenTheCameraComesBack()
+    {
+        const QString webcam = camera(11, "USB Camera: Webcam", "046d0825", "1280x720");
+        auto window = startWith({webcam});
+        waitLive(window.get());
+        CustomLabel *live = liveView(window.get());
+        GraphicsView *view = live->view();
+        QVERIFY(window->runShortcut(ShortcutTable::Command::Pen));
+        QTRY_VERIFY(window->freezeBadge()->isVisible()); // held where it was
+        m_cameras->set({});
+        QTRY_VERIFY_WITH_TIMEOUT(!live->showsVideo(), 60000);
+        m_cameras->set({webcam});
+        QTRY_VERIFY_WITH_TIMEOUT(live->showsVideo(), 60000);
+        waitForLiveFrames(window.get(), 5);
+        const auto shownChanges = [&] {
+            const QImage before = live->grab().toImage();
+            QTest::qWait(150);
+            return before != live->grab().toImage();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shownChanges(), 60000);
+        QVERIFY(!window->freezeBadge()->isVisible());
+        // The pen touches: the picture holds from here on.
+        const QPoint at(view->width() / 2, view->height() / 2);
+        QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at + QPoint(20, 0));
+        QTRY_VERIFY(window->freezeBadge()->isVisible());
+        waitForLiveFrames(window.get(), 3);
+        QVERIFY(!shownChanges());
     }
 
     void resolutionChangeDropsTheClosedReaction()

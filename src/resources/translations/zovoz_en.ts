@@ -469,6 +469,10 @@
         <translation>Document camera found. Click to switch</translation>
     </message>
     <message>
+        <source>展台摄像头已恢复</source>
+        <translation>Document camera is back</translation>
+    </message>
+    <message>
         <source>定格</source>
         <translation>Freeze</translation>
     </message>
