@@ -93,6 +93,7 @@ public:
 
     // Tests and the simulated camera: how a device name becomes a frame source.
     void setFrameSourceFactory(FrameSource::Factory factory);
+    FrameSource::Factory frameSourceFactory() const { return m_sourceFactory; }
 
     // The camera's controls, set between two frames of a run.
     CameraControlSession *controlSession() const { return m_controls; }

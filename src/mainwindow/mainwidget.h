@@ -114,7 +114,7 @@ public:
     static constexpr int kDocumentCameraTipMs = 10000;
     // The longest the window waits for a camera thread to end before it leaves the
     // thread behind and goes on with a fresh one.
-    static constexpr int kCameraThreadWaitMs = 500;
+    static constexpr int kCameraThreadWaitMs = 1000;
 
     // Keyboard and presenter remotes: runs a command as its key does; false when it
     // had nothing to act on.

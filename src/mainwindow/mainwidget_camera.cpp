@@ -61,12 +61,14 @@ void MainWidget::abandonCaptureWorker()
 {
     GetCameraFrameWorker *hung = m_frameWorker;
     const QString device = hung->getDeviceName();
+    const FrameSource::Factory sources = hung->frameSourceFactory();
     const DisplayPictureMaker::Request request = hung->displayRequest();
     qCWarning(lcMainWindow) << "the capture of" << device << "does not end; leaving it behind";
     hung->abandon();
     letGoWhenFinished(m_frameThread, hung);
     m_runs.dropReaction();
     createCaptureWorker();
+    m_frameWorker->setFrameSourceFactory(sources);
     m_frameWorker->setDeviceName(device);
     if (request.fitted)
         m_frameWorker->setDisplayFit(request.size, request.angle);
