@@ -52,10 +52,15 @@ public:
         QThread::msleep(1);
         QMutexLocker locker(&m_script->mutex);
         const std::size_t index = std::size_t(m_script->readCount++);
-        if (index < m_script->reads.size())
-            frame = m_script->reads[index].clone();
+        // Into the caller's buffer, as OpenCV's capture does: a frame of the same size
+        // overwrites the pixels of the one before, whoever else still looks at them.
+        const cv::Mat next = index < m_script->reads.size()
+                                 ? m_script->reads[index]
+                                 : (m_script->endlessAfterScript ? FrameScript::good() : FrameScript::fail());
+        if (next.empty())
+            frame.release();
         else
-            frame = m_script->endlessAfterScript ? FrameScript::good() : FrameScript::fail();
+            next.copyTo(frame);
         return !frame.empty();
     }
     void release() override

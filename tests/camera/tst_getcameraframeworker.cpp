@@ -318,24 +318,42 @@ private slots:
     }
 
     // Frames handed over stay intact while the GUI thread still holds them, even
-    // though the worker reuses its buffers.
+    // though the worker reuses its buffers and the source reads into them (as
+    // OpenCV's capture does). With a display picture asked for, the frame itself is
+    // kept for a photo and converted only when one is taken: after later reads.
+    void heldFramesKeepTheirPixels_data()
+    {
+        QTest::addColumn<bool>("displayPicture");
+        QTest::newRow("whole frames") << false;
+        QTest::newRow("display pictures, frame kept") << true;
+    }
     void heldFramesKeepTheirPixels()
     {
+        QFETCH(bool, displayPicture);
         auto script = std::make_shared<FrameScript>();
         for (int i = 0; i < 12; ++i)
             script->reads.push_back(cv::Mat(24, 32, CV_8UC3, cv::Scalar(i * 20, i * 20, i * 20)));
         script->endlessAfterScript = false;
         CaptureRig rig;
-        QList<QPixmap> held;
-        connect(rig.worker, &GetCameraFrameWorker::newFrame, &rig, [&held](const QPixmap &p) { held << p; });
+        QList<QPixmap> heldPixmaps;
+        QList<LiveFrame> heldFrames;
+        connect(rig.worker, &GetCameraFrameWorker::newFrame, &rig, [&](const QPixmap &p) { heldPixmaps << p; });
+        connect(rig.worker, &GetCameraFrameWorker::newLiveFrame, &rig, [&](const LiveFrame &f) { heldFrames << f; });
         rig.worker->setFrameSourceFactory(ScriptedFrameSource::factory(script));
+        if (displayPicture)
+            rig.worker->setDisplayRequest(QSize(16, 12), 0);
         rig.worker->initWorker(QStringLiteral("/dev/video0"), -1, -1);
         rig.thread.start();
         QVERIFY(rig.thread.wait(60000));
         QTRY_VERIFY(rig.closed());
-        QCOMPARE(held.size(), 12);
-        for (int i = 0; i < held.size(); ++i)
-            QCOMPARE(QColor(held.at(i).toImage().pixel(3, 3)), QColor(i * 20, i * 20, i * 20));
+        QCOMPARE(heldFrames.size(), 12);
+        QCOMPARE(heldPixmaps.size(), displayPicture ? 0 : 12);
+        for (int i = 0; i < heldFrames.size(); ++i) {
+            const QColor expected(i * 20, i * 20, i * 20);
+            QCOMPARE(QColor(heldFrames.at(i).fullPicture().pixel(3, 3)), expected);
+            if (!displayPicture)
+                QCOMPARE(QColor(heldPixmaps.at(i).toImage().pixel(3, 3)), expected);
+        }
     }
 };
 
