@@ -9,6 +9,7 @@
 #include "camera/backends/simulatedcontrols.h"
 #include "camera/backends/simulatedframesource.h"
 #include "camera/backends/simulatedv4l2device.h"
+#include "camera/simulatedcameras.h"
 
 #include <QtTest>
 
@@ -219,13 +220,7 @@ private slots:
     // frames, a refusal answered with the value the camera keeps.
     void captureSideSetsValuesWithoutStopping()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("cameras.txt"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("/dev/video40;USB Camera: Doc Stand;1bcf2289;640x480\n");
-        file.close();
-        qputenv(SimulatedCameraFile::environmentVariable, path.toLocal8Bit());
+        const SimulatedCameras cameras({QStringLiteral("/dev/video40;USB Camera: Doc Stand;1bcf2289;640x480")});
 
         auto *worker = new GetCameraFrameWorker;
         QThread thread;
@@ -247,26 +242,25 @@ private slots:
         session->setInitialValues({{V4L2_CID_FOCUS_ABSOLUTE, 100}, {V4L2_CID_FOCUS_AUTO, 0}});
         worker->initWorker(kDevice, 640, 480);
         thread.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!listings.isEmpty() && frames > 2, 10000);
+        QTRY_VERIFY(!listings.isEmpty() && frames > 2);
         QCOMPARE(findIn(listings.first(), V4L2_CID_FOCUS_ABSOLUTE)->value, 100);
         QCOMPARE(findIn(listings.first(), V4L2_CID_FOCUS_AUTO)->value, 0);
 
         session->requestValue(V4L2_CID_BRIGHTNESS, 20);
         session->requestValue(V4L2_CID_BRIGHTNESS, 40); // only the newest is applied
         session->requestValue(V4L2_CID_WHITE_BALANCE_TEMPERATURE, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 2, 5000);
+        QTRY_COMPARE(answers.size(), 2);
         QCOMPARE(answers.at(0), (QVariantList{quint32(V4L2_CID_BRIGHTNESS), 40, 40, 0}));
         QCOMPARE(answers.at(1), (QVariantList{quint32(V4L2_CID_WHITE_BALANCE_TEMPERATURE), 3000, 4600, EBUSY}));
         QCOMPARE(SimulatedControls::values(kDevice).brightness, 40);
         const int framesBefore = frames;
-        QTRY_VERIFY_WITH_TIMEOUT(frames > framesBefore + 2, 5000); // the picture went on
+        QTRY_VERIFY(frames > framesBefore + 2); // the picture went on
         QVERIFY(worker->isRunning());
 
         worker->stopRunning();
         thread.quit();
         QVERIFY(thread.wait(10000));
         delete worker;
-        qunsetenv(SimulatedCameraFile::environmentVariable);
     }
 
     void modelSendsValuesAndTakesAnswers()

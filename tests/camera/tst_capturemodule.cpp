@@ -2,6 +2,7 @@
 // frame sources that read frames; a missing or foreign module is reported, not
 // called.
 #include "camera/capturemodule.h"
+#include "camera/simulatedcameras.h"
 
 #include <QFile>
 #include <QLibraryInfo>
@@ -26,13 +27,7 @@ private slots:
     // while the camera is asked for its sizes; a simulated camera needs none.
     void preparingARealCameraLoadsTheModule()
     {
-        QTemporaryDir folder;
-        const QString list = folder.filePath(QStringLiteral("cameras.txt"));
-        QFile file(list);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("/dev/video76;Doc;1bcf2289;640x480\n");
-        file.close();
-        qputenv("ZOVOZ_SIMULATED_CAMERAS", list.toLocal8Bit());
+        const SimulatedCameras cameras({QStringLiteral("/dev/video76;Doc;1bcf2289;640x480")});
         FrameSource::prepareForDevice(QStringLiteral("/dev/video76"));
         QThreadPool::globalInstance()->waitForDone();
         QVERIFY(!CaptureModule::shared().isLoaded());
@@ -40,7 +35,6 @@ private slots:
         FrameSource::prepareForDevice(QStringLiteral("/dev/video77"));
         QTRY_VERIFY_WITH_TIMEOUT(CaptureModule::shared().isLoaded(), 60000);
         QVERIFY(CaptureModule::shared().createSource());
-        qunsetenv("ZOVOZ_SIMULATED_CAMERAS");
     }
 
     void loadsAndGivesFrames()

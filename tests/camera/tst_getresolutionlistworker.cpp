@@ -1,5 +1,6 @@
 #include "camera/getresolutionlistworker.h"
 #include "camera/backends/simulatedcamerafile.h"
+#include "camera/simulatedcameras.h"
 
 #include <QtTest>
 
@@ -202,14 +203,9 @@ private slots:
         QFETCH(QString, device);
         QFETCH(bool, signalled);
         QFETCH(QVector<QString>, expected);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("cameras.txt");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("/dev/video12;USB Camera: Doc Stand;1bcf2289;3840x2880,3264x2448,1920x1080,1280x720,1920x1080\n"
-                   "/dev/video14;USB Camera: Broken;;640x480;no-formats\n");
-        file.close();
-        qputenv(SimulatedCameraFile::environmentVariable, path.toUtf8());
+        const SimulatedCameras cameras(
+            {QStringLiteral("/dev/video12;USB Camera: Doc Stand;1bcf2289;3840x2880,3264x2448,1920x1080,1280x720,1920x1080"),
+             QStringLiteral("/dev/video14;USB Camera: Broken;;640x480;no-formats")});
 
         // On a thread of its own, as the main window runs it.
         auto *worker = new GetResolutionListWorker;
@@ -228,7 +224,6 @@ private slots:
         QCOMPARE(finished, signalled ? 1 : 0);
         QCOMPARE(worker->getResolutionList(), expected);
         delete worker;
-        qunsetenv(SimulatedCameraFile::environmentVariable);
     }
 };
 

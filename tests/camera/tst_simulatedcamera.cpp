@@ -3,6 +3,7 @@
 #include "camera/backends/simulatedcamerafile.h"
 #include "camera/backends/simulatedframesource.h"
 #include "camera/backends/simulatedpage.h"
+#include "camera/simulatedcameras.h"
 
 #include <QtTest>
 
@@ -29,16 +30,6 @@ bool hasDarkPixels(const cv::Mat &bgr, const QRect &area)
             if (part.at<cv::Vec3b>(y, x)[1] < 100)
                 return true;
     return false;
-}
-
-QString writeCameraFile(const QTemporaryDir &dir, const QString &text)
-{
-    const QString path = dir.filePath(QStringLiteral("cameras.txt"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString();
-    file.write(text.toUtf8());
-    return path;
 }
 
 QStringList g_messages;
@@ -151,14 +142,15 @@ private slots:
     // The file is read on every poll; a bad line must not flood the log.
     void badLineIsLoggedOncePerChangeOfTheFile()
     {
-        QTemporaryDir dir;
-        const QString path = writeCameraFile(dir, "/dev/video10;Doc;1bcf2289;640x480\nbroken line\n");
+        SimulatedCameras cameras({QStringLiteral("/dev/video10;Doc;1bcf2289;640x480"), QStringLiteral("broken line")});
+        const QString path = cameras.path();
         g_messages.clear();
         const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
         for (int poll = 0; poll < 5; ++poll)
             QCOMPARE(SimulatedCameraFile::load(path).size(), 1);
         const int afterFirstVersion = g_messages.size();
-        writeCameraFile(dir, "/dev/video10;Doc;1bcf2289;640x480\nbroken again\n/dev/video11;x;y;0x0\n");
+        cameras.set({QStringLiteral("/dev/video10;Doc;1bcf2289;640x480"), QStringLiteral("broken again"),
+                     QStringLiteral("/dev/video11;x;y;0x0")});
         for (int poll = 0; poll < 5; ++poll)
             QCOMPARE(SimulatedCameraFile::load(path).size(), 2);
         qInstallMessageHandler(previous);
@@ -334,8 +326,7 @@ private slots:
         QFETCH(QString, device);
         QFETCH(QString, then);
         QFETCH(QStringList, expected);
-        QTemporaryDir dir;
-        qputenv(SimulatedCameraFile::environmentVariable, writeCameraFile(dir, line + "\n").toUtf8());
+        SimulatedCameras cameras({line});
         auto *worker = new GetCameraFrameWorker;
         QThread thread;
         worker->moveToThread(&thread);
@@ -359,9 +350,9 @@ private slots:
             if (then == QLatin1String("stop"))
                 worker->stopRunning();
             else if (then == QLatin1String("unplug"))
-                writeCameraFile(dir, QString());
+                cameras.set({});
             else
-                writeCameraFile(dir, "/dev/video10;Other Cam;046d0825;160x120\n");
+                cameras.set({QStringLiteral("/dev/video10;Other Cam;046d0825;160x120")});
         }
         QVERIFY(thread.wait(60000));
         QTRY_COMPARE(events, expected);
@@ -375,7 +366,6 @@ private slots:
             QVERIFY(corner.red() > 200 && corner.green() < 60 && corner.blue() < 60);
         }
         delete worker;
-        qunsetenv(SimulatedCameraFile::environmentVariable);
     }
 
     // A real MJPEG camera's frames differ in length; the simulated one's too, and a
@@ -417,9 +407,7 @@ private slots:
     // JPEG, while the frame itself stays the camera's JPEG for a photo.
     void mjpegCameraDeliversDisplayPictures()
     {
-        QTemporaryDir dir;
-        qputenv(SimulatedCameraFile::environmentVariable,
-                writeCameraFile(dir, "/dev/video12;Doc;;640x480;mjpeg\n").toUtf8());
+        const SimulatedCameras cameras({QStringLiteral("/dev/video12;Doc;;640x480;mjpeg")});
         auto *worker = new GetCameraFrameWorker;
         QThread thread;
         worker->moveToThread(&thread);
@@ -447,7 +435,6 @@ private slots:
         QCOMPARE(last.fullPicture().size(), QSize(640, 480));
         QCOMPARE(worker->getCurrentFrame().size(), QSize(640, 480));
         delete worker;
-        qunsetenv(SimulatedCameraFile::environmentVariable);
     }
 };
 

@@ -10,6 +10,8 @@
 #include "mainwindow/statuspicture.h"
 #include "mainwindow/statustexts.h"
 
+#include "camera/simulatedcameras.h"
+
 #include <QAbstractButton>
 #include <QFile>
 #include <QSaveFile>
@@ -35,31 +37,6 @@ inline QString camera(int node, const QString &description, const QString &id, c
         line += QLatin1Char(';') + behaviour;
     return line;
 }
-
-class SimulatedCameras
-{
-public:
-    SimulatedCameras()
-    {
-        m_path = m_dir.filePath(QStringLiteral("cameras.txt"));
-        set({});
-        qputenv("ZOVOZ_SIMULATED_CAMERAS", m_path.toLocal8Bit());
-    }
-    ~SimulatedCameras() { qunsetenv("ZOVOZ_SIMULATED_CAMERAS"); }
-    // Written in one step (a new file renamed over the old one): a watcher poll
-    // in the middle of a truncate-and-write would see no camera at all.
-    void set(const QStringList &lines)
-    {
-        QSaveFile file(m_path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(lines.join(QLatin1Char('\n')).toUtf8());
-        QVERIFY(file.commit());
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_path;
-};
 
 template <class T>
 T *child(QWidget *window, const char *name)

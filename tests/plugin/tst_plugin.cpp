@@ -2,6 +2,7 @@
 // stand-in host and the simulated camera.
 #include "plugin/rivododeroridiv_interface.h"
 #include "whiteboardhost.h"
+#include "camera/simulatedcameras.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -33,18 +34,9 @@ class TestPlugin : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
+    SimulatedCameras m_cameras{{QStringLiteral("/dev/video10;USB Camera: Doc Stand;;1280x720")}};
 
 private slots:
-    void initTestCase()
-    {
-        const QString cameras = m_dir.filePath(QStringLiteral("cameras.txt"));
-        QFile file(cameras);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("/dev/video10;USB Camera: Doc Stand;;1280x720\n");
-        file.close();
-        qputenv("ZOVOZ_SIMULATED_CAMERAS", cameras.toLocal8Bit());
-    }
 
     void metadata()
     {

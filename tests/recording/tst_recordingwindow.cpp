@@ -13,6 +13,7 @@
 #include "recording/recordingindicator.h"
 #include "recording/recordingnotice.h"
 #include "widgets/custompushbutton.h"
+#include "camera/simulatedcameras.h"
 
 #include <QAbstractButton>
 
@@ -48,18 +49,11 @@ class TestRecordingWindow : public QObject
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
-    QString m_camerasFile;
-
-    void setCameras(const QString &line)
-    {
-        QFile file(m_camerasFile);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(line.toUtf8());
-    }
+    std::unique_ptr<SimulatedCameras> m_cameras;
 
     std::unique_ptr<MainWidget> openLive(const QString &camera)
     {
-        setCameras(camera);
+        m_cameras->set({camera});
         auto window = std::make_unique<MainWidget>(nullptr);
         window->show();
         window->activateWindow();
@@ -119,9 +113,7 @@ private slots:
         Q_INIT_RESOURCE(images);
         if (!MediaProbe::toolsPresent())
             QSKIP("ffprobe and ffmpeg (Debian package ffmpeg) are needed to check the files");
-        m_camerasFile = m_dir.filePath(QStringLiteral("cameras.txt"));
-        setCameras(QString());
-        qputenv("ZOVOZ_SIMULATED_CAMERAS", m_camerasFile.toLocal8Bit());
+        m_cameras = std::make_unique<SimulatedCameras>();
     }
 
     void init()
@@ -253,7 +245,7 @@ private slots:
         Recorder *recorder = window->recorder();
         QSignalSpy finished(recorder, &Recorder::finished);
         QVERIFY(recorder->start(window->size()));
-        QTRY_VERIFY_WITH_TIMEOUT(!recorder->isRecording(), 30000);
+        QTRY_VERIFY(!recorder->isRecording());
         const QString path = finishedFile(finished);
         QVERIFY(!path.isEmpty());
         QTRY_COMPARE(notice(window.get())->text(),
@@ -288,7 +280,7 @@ private slots:
         for (int i = 0; i < 120; ++i)
             QCOMPARE(filler.write(block), qint64(block.size()));
         filler.close();
-        QTRY_VERIFY_WITH_TIMEOUT(!recorder->isRecording(), 30000);
+        QTRY_VERIFY(!recorder->isRecording());
         const QString path = finishedFile(finished);
         QVERIFY(!path.isEmpty());
         QTRY_COMPARE(notice(window.get())->text(),
