@@ -46,36 +46,46 @@ private slots:
         e_MaxZoomOutNum = -5;
     }
 
-    void quarterTurnIsFittedAndCentredOnBlack()
+    // A 4:3 picture in a 16:9 pane with the camera mounted a quarter turn: the camera
+    // pane turns by the mounting angle; a gallery picture's own angle already holds
+    // the mounting angle it was taken at. Fitted and centred on black either way;
+    // turned clockwise, the picture's left (red) half is on top.
+    void fittedAndTurned_data()
     {
-        e_defaultAngle = 90;
-        CustomPushButton_4 pane;
-        pane.setProperty("USE_CAMERA", "true");
-        pane.setFixedSize(1920, 1080);
-        pane.mSetPixmap(twoColourPicture(4000, 3000));
-        QCOMPARE(pane.pictureTargetRect(), QRect(555, 0, 810, 1080));
-        const QImage shot = pane.grab().toImage();
-        QVERIFY(isColour(shot, 545, 540, Qt::black));
-        QVERIFY(isColour(shot, 1375, 540, Qt::black));
-        // Clockwise: the picture's left (red) half is now on top.
-        QVERIFY(isColour(shot, 960, 100, Qt::red));
-        QVERIFY(isColour(shot, 960, 1000, Qt::blue));
-        QVERIFY(isColour(shot, 565, 540 - 100, Qt::red));
+        QTest::addColumn<bool>("camera");
+        QTest::addColumn<int>("ownAngle");
+        QTest::addColumn<int>("drawingAngle");
+        QTest::addColumn<QRect>("target");
+        QTest::addColumn<QPoint>("red");
+        QTest::addColumn<QPoint>("blue");
+        const QRect upright(240, 0, 1440, 1080);
+        const QRect quarterTurn(555, 0, 810, 1080);
+        QTest::newRow("camera: mounting angle") << true << 0 << 90 << quarterTurn << QPoint(960, 100) << QPoint(960, 1000);
+        QTest::newRow("picture: no mounting angle") << false << 0 << 0 << upright << QPoint(300, 540) << QPoint(1600, 540);
+        QTest::newRow("picture: its own angle") << false << 90 << 90 << quarterTurn << QPoint(960, 100) << QPoint(960, 1000);
     }
-
-    // A gallery picture's own angle already holds the mounting angle it was taken at.
-    void picturePaneDoesNotAddTheMountingAngle()
+    void fittedAndTurned()
     {
+        QFETCH(bool, camera);
+        QFETCH(int, ownAngle);
+        QFETCH(int, drawingAngle);
+        QFETCH(QRect, target);
+        QFETCH(QPoint, red);
+        QFETCH(QPoint, blue);
         e_defaultAngle = 90;
         CustomPushButton_4 pane;
-        pane.setProperty("USE_CAMERA", "false");
+        pane.setProperty("USE_CAMERA", camera ? "true" : "false");
         pane.setFixedSize(1920, 1080);
         pane.mSetPixmap(twoColourPicture(4000, 3000));
-        QCOMPARE(pane.pictureTargetRect(), QRect(240, 0, 1440, 1080));
-        QCOMPARE(pane.drawingAngle(), 0);
-        pane.setRotateAngle(90);
-        QCOMPARE(pane.drawingAngle(), 90);
-        QCOMPARE(pane.pictureTargetRect(), QRect(555, 0, 810, 1080));
+        if (ownAngle)
+            pane.setRotateAngle(ownAngle);
+        QCOMPARE(pane.drawingAngle(), drawingAngle);
+        QCOMPARE(pane.pictureTargetRect(), target);
+        const QImage shot = pane.grab().toImage();
+        QVERIFY(isColour(shot, target.left() - 10, 540, Qt::black));
+        QVERIFY(isColour(shot, target.right() + 10, 540, Qt::black));
+        QVERIFY(isColour(shot, red.x(), red.y(), Qt::red));
+        QVERIFY(isColour(shot, blue.x(), blue.y(), Qt::blue));
     }
 
     void zoomStopsAtItsLimitsAndIsDrawnSquared()
