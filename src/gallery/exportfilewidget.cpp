@@ -15,12 +15,6 @@
 #include <QProcess>
 #include <QThread>
 
-ExportFileWidget::ExportFileWidget(QList<QPixmap> *pictures, QString folderPath, QWidget *parent,
-                                   const QList<int> &angles)
-    : ExportFileWidget(new ExportFileWorker(folderPath, pictures, angles), folderPath, parent)
-{
-}
-
 ExportFileWidget::ExportFileWidget(const QList<ExportPicture> &pictures, QString folderPath, QWidget *parent)
     : ExportFileWidget(new ExportFileWorker(folderPath, pictures), folderPath, parent)
 {

@@ -20,10 +20,6 @@ class ExportFileWidget : public QWidget
 {
     Q_OBJECT
 public:
-    // angles: per picture, how far the worker turns it before writing (see
-    // ExportFileWorker); empty when the pictures are already turned.
-    ExportFileWidget(QList<QPixmap> *pictures, QString folderPath, QWidget *parent = nullptr,
-                     const QList<int> &angles = {});
     // Pictures read from their files (or memory) one by one as they are encoded.
     ExportFileWidget(const QList<ExportPicture> &pictures, QString folderPath, QWidget *parent = nullptr);
     ~ExportFileWidget() override;

@@ -24,19 +24,6 @@ ExportFileWorker::ExportFileWorker(const QString &folderPath, const QList<Export
 {
 }
 
-ExportFileWorker::ExportFileWorker(const QString &folderPath, QList<QPixmap> *pictures, const QList<int> &angles)
-    : ExportFileWorker(folderPath, QList<ExportPicture>())
-{
-    // Converted here, on the GUI thread: QPixmap is not for other threads.
-    const int count = pictures ? pictures->size() : 0;
-    for (int i = 0; i < count; ++i) {
-        ExportPicture picture;
-        picture.image = pictures->at(i).toImage();
-        picture.angle = i < angles.size() ? angles.at(i) : 0;
-        m_pictures << picture;
-    }
-}
-
 QString ExportFileWorker::fileNameFor(const QString &folderPath, int number)
 {
     //: File name of the exported page number %1

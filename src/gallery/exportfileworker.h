@@ -35,8 +35,6 @@ public:
     static constexpr int kExportCompression = 3;
 
     ExportFileWorker(const QString &folderPath, const QList<ExportPicture> &pictures);
-    // angles: how far each picture is turned before it is written (missing = 0).
-    ExportFileWorker(const QString &folderPath, QList<QPixmap> *pictures, const QList<int> &angles = {});
 
     QString folderPath() const { return m_folderPath; }
     int pictureCount() const { return m_pictures.size(); }

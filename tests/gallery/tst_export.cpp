@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <QHash>
 #include <QImageReader>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -34,6 +35,33 @@ QPixmap noise(int w, int h)
 }
 
 QSize sizeOf(const QString &file) { return QImageReader(file).size(); }
+
+// The pictures as the image menu hands them to the export: files of the gallery,
+// each read when its turn comes. A picture used more than once is written once.
+class GalleryFiles
+{
+public:
+    QList<ExportPicture> of(const QList<QPixmap> &pictures)
+    {
+        QList<ExportPicture> list;
+        for (const QPixmap &pixmap : pictures) {
+            QString &file = m_files[pixmap.cacheKey()];
+            if (file.isEmpty()) {
+                file = m_dir.filePath(QStringLiteral("%1.png").arg(m_files.size()));
+                if (!pixmap.save(file, "PNG", 100)) // stored, not compressed
+                    QTest::qFail(qPrintable("not written: " + file), __FILE__, __LINE__);
+            }
+            ExportPicture picture;
+            picture.file = file;
+            list << picture;
+        }
+        return list;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QHash<qint64, QString> m_files;
+};
 
 // A file system of a given size (a tmpfs), for running out of disk on purpose.
 // Mounting needs root; elsewhere the tests that use it are skipped.
@@ -86,13 +114,15 @@ QString stubOpener(const QString &dir, int status)
 class TestExport : public QObject
 {
     Q_OBJECT
+    GalleryFiles m_gallery;
+
 private slots:
     void initTestCase() { Q_INIT_RESOURCE(images); }
 
     void startsAtZeroWithAnEmptyBar()
     {
         QList<QPixmap> pictures{solid(8, 8), solid(8, 8), solid(8, 8)};
-        ExportFileWidget dialog(&pictures, "/nonexistent/folder");
+        ExportFileWidget dialog(m_gallery.of(pictures), "/nonexistent/folder");
         QCOMPARE(dialog.form()->label_progress->text(), QString("0%"));
         QCOMPARE(dialog.form()->label_text->text(), QString("正在导出1/3 : 第1页.png"));
         QVERIFY(dialog.form()->horizontalSlider->styleSheet().contains("rgba(0,0,0,0)"));
@@ -110,12 +140,12 @@ private slots:
         stale.close();
         QWidget window;
         window.resize(1280, 800);
-        QPointer<ExportFileWidget> dialog = new ExportFileWidget(&pictures, dir.path(), &window);
+        QPointer<ExportFileWidget> dialog = new ExportFileWidget(m_gallery.of(pictures), dir.path(), &window);
         dialog->setGeometry(window.rect());
         QSignalSpy progress(dialog->form()->horizontalSlider, &QSlider::valueChanged);
         window.show();
         dialog->show();
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->form()->pCancel->text(), QString("关闭"), 20000);
+        QTRY_COMPARE(dialog->form()->pCancel->text(), QString("关闭"));
         // Encoded side by side, reported one finished picture at a time, in order.
         QCOMPARE(progress.count(), 3);
         for (int i = 0; i < 3; ++i)
@@ -139,10 +169,10 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("第2页.png")); // a folder where the file should go
         QList<QPixmap> pictures{solid(64, 48), solid(64, 48), solid(64, 48)};
-        QPointer<ExportFileWidget> dialog = new ExportFileWidget(&pictures, dir.path());
+        QPointer<ExportFileWidget> dialog = new ExportFileWidget(m_gallery.of(pictures), dir.path());
         dialog->setGeometry(0, 0, 1920, 1080);
         dialog->show();
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->form()->pCancel->text(), QString("关闭"), 20000);
+        QTRY_COMPARE(dialog->form()->pCancel->text(), QString("关闭"));
         QCOMPARE(dialog->form()->label_text->text(), QString("导出完成，共计生成2张图片\n另有1张图片无法写入"));
         QCOMPARE(dialog->form()->label_progress->text(), QString("100%"));
         // Both lines and the folder are on screen, not cut off by the panel.
@@ -163,11 +193,11 @@ private slots:
         QList<QPixmap> pictures;
         for (int i = 0; i < 5; ++i)
             pictures << noise(256, 256);
-        QPointer<ExportFileWidget> dialog = new ExportFileWidget(&pictures, disk.dir.path());
+        QPointer<ExportFileWidget> dialog = new ExportFileWidget(m_gallery.of(pictures), disk.dir.path());
         dialog->worker()->setMaxThreads(1); // fills the disk in page order
         dialog->setGeometry(0, 0, 1920, 1080);
         dialog->show();
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->form()->pCancel->text(), QString("关闭"), 20000);
+        QTRY_COMPARE(dialog->form()->pCancel->text(), QString("关闭"));
         const int written = dialog->worker()->writtenCount();
         QVERIFY(written >= 1 && written < 5);
         QCOMPARE(dialog->worker()->failedCount(), 5 - written);
@@ -186,9 +216,9 @@ private slots:
         QList<QPixmap> pictures;
         for (int i = 0; i < 12; ++i)
             pictures << heavy;
-        QPointer<ExportFileWidget> dialog = new ExportFileWidget(&pictures, folder);
+        QPointer<ExportFileWidget> dialog = new ExportFileWidget(m_gallery.of(pictures), folder);
         dialog->show();
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->form()->horizontalSlider->value() >= 1, 30000);
+        QTRY_VERIFY(dialog->form()->horizontalSlider->value() >= 1);
         QVERIFY(dialog->form()->label_text->text().startsWith("正在导出"));
         dialog->form()->pCancel->click();
         QVERIFY(!QFileInfo::exists(folder));
@@ -211,7 +241,7 @@ private slots:
         const QString folder = dir.path() + "/a b; $(touch " + dir.path() + "/pwned)";
         QVERIFY(QDir().mkpath(folder));
         QList<QPixmap> pictures{solid(8, 8)};
-        QPointer<ExportFileWidget> dialog = new ExportFileWidget(&pictures, folder);
+        QPointer<ExportFileWidget> dialog = new ExportFileWidget(m_gallery.of(pictures), folder);
         dialog->show();
         QTRY_VERIFY(dialog->form()->pOpenFileDir->isVisible());
         dialog->form()->pOpenFileDir->click();
@@ -229,7 +259,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(ExportFileWidget::openerScriptPath()));
         QTemporaryDir dir;
         QList<QPixmap> pictures{solid(8, 8)};
-        QPointer<ExportFileWidget> dialog = new ExportFileWidget(&pictures, dir.path());
+        QPointer<ExportFileWidget> dialog = new ExportFileWidget(m_gallery.of(pictures), dir.path());
         dialog->setGeometry(0, 0, 1920, 1080);
         dialog->show();
         QTRY_VERIFY(dialog->form()->pOpenFileDir->isVisible());

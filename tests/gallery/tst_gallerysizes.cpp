@@ -48,8 +48,9 @@ private slots:
     // far as its rows need (at the doubled scale they need a little more than 552).
     void exportPanelScales()
     {
-        QList<QPixmap> pictures{QPixmap(4, 4)};
-        ExportFileWidget dialog(&pictures, "/nonexistent");
+        ExportPicture picture;
+        picture.image = QImage(4, 4, QImage::Format_RGB32);
+        ExportFileWidget dialog(QList<ExportPicture>{picture}, "/nonexistent");
         QCOMPARE(dialog.form()->frame->width(), 992);
         QVERIFY(dialog.form()->frame->height() >= 552);
         QVERIFY(dialog.form()->frame->height() <= 552 + 40);
@@ -61,8 +62,10 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("第2页.png")); // a folder where the file should go
-        QList<QPixmap> pictures{QPixmap(8, 8), QPixmap(8, 8)};
-        ExportFileWidget dialog(&pictures, dir.path());
+        ExportPicture picture;
+        picture.image = QImage(8, 8, QImage::Format_RGB32);
+        picture.image.fill(Qt::white);
+        ExportFileWidget dialog(QList<ExportPicture>{picture, picture}, dir.path());
         dialog.setGeometry(0, 0, 3840, 2160);
         dialog.show();
         QTRY_COMPARE_WITH_TIMEOUT(dialog.form()->pCancel->text(), QString("关闭"), 20000);
