@@ -98,6 +98,8 @@ public:
     GraphicsView *contrastOverlay() const { return m_contrastView; }
     // Tests give the capture worker frame sources that misbehave.
     GetCameraFrameWorker *captureWorker() const { return m_frameWorker; }
+    // A failed open is followed by a pause before the next camera is tried.
+    bool isPausingBeforeRetry() const;
     Recorder *recorder() const { return m_recorder; }
     // The page as the teacher sees it (picture, turn, zoom, ink; no floating
     // toolbars or menus), scaled into a picture of the given size.

@@ -342,6 +342,11 @@ void MainWidget::retryNextCamera(int failedIndex)
     m_retryTimer->start();
 }
 
+bool MainWidget::isPausingBeforeRetry() const
+{
+    return m_retryTimer->isActive();
+}
+
 void MainWidget::onRetryDue()
 {
     const QString device = m_runs.wanted();

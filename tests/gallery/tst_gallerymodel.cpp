@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(model.initialAngle(2), 180);
         QVERIFY(model.isExported(0));
         QCOMPARE(model.unexportedCount(), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(!model.thumbnail(2).isNull(), 20000);
+        QTRY_VERIFY(!model.thumbnail(2).isNull());
     }
 
     // A session folder left before its first picture, or whose list names files

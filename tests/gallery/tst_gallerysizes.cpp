@@ -68,7 +68,7 @@ private slots:
         ExportFileWidget dialog(QList<ExportPicture>{picture, picture}, dir.path());
         dialog.setGeometry(0, 0, 3840, 2160);
         dialog.show();
-        QTRY_COMPARE_WITH_TIMEOUT(dialog.form()->pCancel->text(), QString("关闭"), 20000);
+        QTRY_COMPARE(dialog.form()->pCancel->text(), QString("关闭"));
         ExportTextChecks::verifyEndTextVisible(&dialog);
     }
 };

@@ -343,7 +343,7 @@ private slots:
         QCOMPARE(dialog->geometry(), window.rect());
         const QString folder = dialog->folderPath();
         QVERIFY(folder.startsWith(QCoreApplication::applicationDirPath() + "/Export/Pictures/Nuvik展台图片导出-"));
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isExportRunning(), 10000);
+        QTRY_VERIFY(!dialog->isExportRunning());
         QCOMPARE(QImageReader(folder + "/第1页.png").size(), QSize(30, 40));
         QCOMPARE(QImageReader(folder + "/第2页.png").size(), QSize(40, 30));
         dialog->closeWindow();

@@ -167,9 +167,8 @@ private:
     void checkFittedWhole(int angle, QSize picture)
     {
         const QRect expected = expectedPlace(picture, angle, view()->viewport()->size());
-        QTRY_VERIFY2_WITH_TIMEOUT(near(shownPictureRect(), expected, 2),
-                                  qPrintable(describe(shownPictureRect()) + " instead of " + describe(expected)),
-                                  3000);
+        QTRY_VERIFY2(near(shownPictureRect(), expected, 2),
+                     qPrintable(describe(shownPictureRect()) + " instead of " + describe(expected)));
     }
 
     void run(const QString &step)
@@ -216,8 +215,8 @@ private:
             lines.at(arg.toInt())->click();
         } else if (verb == "size") {
             const QStringList v = arg.split(QLatin1Char('x'));
-            QTRY_COMPARE_WITH_TIMEOUT(liveView(m_window.get())->getPixmap().size(), QSize(v.at(0).toInt(), v.at(1).toInt()),
-                                      10000);
+            QTRY_COMPARE(liveView(m_window.get())->getPixmap().size(),
+                         QSize(v.at(0).toInt(), v.at(1).toInt()));
         } else if (verb == "wait") {
             QTest::qWait(arg.toInt());
         } else {

@@ -14,9 +14,12 @@
 #include "camera/framesource.h"
 #include "camera/getcameraframeworker.h"
 
+#include <QPointer>
 #include <QSemaphore>
 #include <QSettings>
 #include <opencv2/core.hpp>
+
+#include <atomic>
 
 using namespace MainWindowTest;
 
@@ -27,19 +30,24 @@ const QString kWebcam = camera(11, "Integrated Webcam", "046d0825", "1280x720");
 class HangingSource : public FrameSource
 {
 public:
-    explicit HangingSource(std::shared_ptr<QSemaphore> gate) : m_gate(std::move(gate)) {}
+    HangingSource(std::shared_ptr<QSemaphore> gate, std::shared_ptr<std::atomic<bool>> readReturned)
+        : m_gate(std::move(gate)), m_readReturned(std::move(readReturned))
+    {
+    }
     bool open(const QString &) override { return true; }
     bool isOpened() const override { return true; }
     void requestFrameSize(int, int) override {}
     bool read(cv::Mat &) override
     {
         m_gate->acquire();
+        *m_readReturned = true;
         return false;
     }
     void release() override {}
 
 private:
     std::shared_ptr<QSemaphore> m_gate;
+    std::shared_ptr<std::atomic<bool>> m_readReturned;
 };
 } // namespace
 
@@ -64,17 +72,28 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(!liveView(window)->getPixmap().isNull(), 60000);
     }
     static qint64 frameKey(MainWidget *window) { return liveView(window)->getPixmap().cacheKey(); }
-    static bool framesChange(MainWidget *window, int withinMs)
+    // Whether the live view's picture changes, waiting as long as the suite waits
+    // for any state (it returns as soon as it does).
+    static bool framesChange(MainWidget *window)
     {
         const qint64 before = frameKey(window);
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < withinMs) {
-            QTest::qWait(20);
-            if (frameKey(window) != before)
-                return true;
-        }
-        return false;
+        return QTest::qWaitFor([&] { return frameKey(window) != before; }, 60000);
+    }
+    // Whether the next `count` frames the capture hands to the window leave the live
+    // view's picture as it was. Waiting for the frames themselves makes the answer
+    // mean something on a machine too busy to deliver any for a while.
+    static bool framesArriveUnshown(MainWidget *window, int count = 3)
+    {
+        const qint64 before = frameKey(window);
+        int delivered = 0;
+        // Queued to this thread after the window's own connection: when the count
+        // moves, the window has handled that frame. The receiver goes with any call
+        // still queued to it.
+        QObject receiver;
+        QObject::connect(window->captureWorker(), &GetCameraFrameWorker::newLiveFrame, &receiver,
+                         [&delivered] { ++delivered; }, Qt::QueuedConnection);
+        const bool arrived = QTest::qWaitFor([&] { return delivered >= count; }, 60000);
+        return arrived && frameKey(window) == before;
     }
 
 private slots:
@@ -261,12 +280,11 @@ private slots:
     void freezeHoldsThePicture()
     {
         auto window = openLive({kWebcam});
-        QVERIFY(framesChange(window.get(), 3000));
+        QVERIFY(framesChange(window.get()));
         e_FreezeFrame = true;
-        QTest::qWait(50); // frames already queued may still land
-        QVERIFY(!framesChange(window.get(), 400));
+        QVERIFY(framesArriveUnshown(window.get()));
         e_FreezeFrame = false;
-        QVERIFY(framesChange(window.get(), 3000));
+        QVERIFY(framesChange(window.get()));
     }
 
     void framesForTheWrongTargetAreDropped()
@@ -274,10 +292,9 @@ private slots:
         auto window = openLive({kWebcam});
         // The live view shows a gallery picture: no frame reaches it.
         liveView(window.get())->setProperty("USE_CAMERA", QStringLiteral("false"));
-        QTest::qWait(50);
-        QVERIFY(!framesChange(window.get(), 400));
+        QVERIFY(framesArriveUnshown(window.get()));
         liveView(window.get())->setProperty("USE_CAMERA", QStringLiteral("true"));
-        QVERIFY(framesChange(window.get(), 3000));
+        QVERIFY(framesChange(window.get()));
 
         // Comparison page with two panes: only the one bound to the camera gets frames.
         child<QStackedWidget>(window.get(), "stackedWidget")->setCurrentIndex(1);
@@ -388,17 +405,22 @@ private slots:
         m_cameras->set({kWebcam});
         auto *window = new MainWidget(nullptr);
         auto gate = std::make_shared<QSemaphore>(0);
-        window->captureWorker()->setFrameSourceFactory(
-            [gate](const QString &) { return std::make_unique<HangingSource>(gate); });
+        auto readReturned = std::make_shared<std::atomic<bool>>(false);
+        window->captureWorker()->setFrameSourceFactory([gate, readReturned](const QString &) {
+            return std::make_unique<HangingSource>(gate, readReturned);
+        });
         window->show();
         QTRY_VERIFY_WITH_TIMEOUT(window->captureWorker()->isRunning(), 60000);
-        QElapsedTimer timer;
-        timer.start();
+        // Only this test can end the read; a window that waited for it would never
+        // return from its destructor (the test's time limit catches that).
+        QPointer<QThread> frameThread = window->captureWorker()->thread();
         delete window;
-        QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(!*readReturned);
+        QVERIFY(frameThread);
         // The read returns at last: the thread left behind ends and cleans up.
         gate->release(1000);
-        QTest::qWait(300);
+        QTRY_VERIFY(*readReturned);
+        QTRY_VERIFY(frameThread.isNull());
     }
 
     void leavingTheViewInsideTheHost()
@@ -408,15 +430,20 @@ private slots:
         QSignalSpy hidden(window.get(), &MainWidget::hideWidget);
         QVERIFY(QMetaObject::invokeMethod(child<QObject>(window.get(), "menuMain"), "exitApplication"));
         QCOMPARE(hidden.count(), 1);
-        QTest::qWait(50);
-        QVERIFY(!framesChange(window.get(), 400));
+        // The capture has ended with the view: frames still queued from it change nothing.
+        QVERIFY(!window->captureWorker()->isRunning());
+        QVERIFY(!window->captureWorker()->thread()->isRunning());
+        const qint64 shown = frameKey(window.get());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(frameKey(window.get()), shown);
         window->hide();
 
         // Shown again with the same camera attached: it opens without any plugging.
         liveView(window.get())->clearAll();
         window->show();
         liveFrameArrives(window.get());
-        QVERIFY(framesChange(window.get(), 3000));
+        QVERIFY(framesChange(window.get()));
     }
 };
 

@@ -164,8 +164,10 @@ private slots:
         // Connected before the camera opens (that needs the event loop): the very
         // first frame, made before the view has painted one, is already fitted.
         LiveFrame first;
+        int frames = 0;
         QObject receiver;
         connect(worker, &GetCameraFrameWorker::newLiveFrame, &receiver, [&](const LiveFrame &frame) {
+            ++frames;
             if (first.isNull())
                 first = frame;
         }, Qt::QueuedConnection);
@@ -178,8 +180,10 @@ private slots:
         const LiveFrame frame = worker->currentLiveFrame();
         QCOMPARE(frame.angle(), 90);
         QCOMPARE(frame.frameSize(), QSize(3840, 2880));
-        // Showing frames never converts them whole: that costs a core at 4K.
-        QTest::qWait(200);
+        // Showing frames never converts them whole: that costs a core at 4K. The
+        // window has shown this frame and those after it.
+        const int shownBefore = frames;
+        QTRY_VERIFY(frames >= shownBefore + 3);
         QVERIFY(!frame.hasFullPicture());
         const QSize area = liveView(window.get())->size();
         QVERIFY2(frame.picture().height() <= area.height() + 1 && frame.picture().height() >= area.height() * 3 / 4,
@@ -327,14 +331,22 @@ private slots:
     {
         auto window = startWith({camera(10, "Broken A", "", "1280x720", "fail-open"),
                                  camera(11, "Broken B", "", "1280x720", "fail-open")});
-        auto failedOpens = std::make_shared<std::atomic<int>>(0);
-        connect(window->captureWorker(), &GetCameraFrameWorker::cameraClosed, this,
-                [failedOpens](int code) { *failedOpens += code == -2; }, Qt::DirectConnection);
-        QTRY_VERIFY_WITH_TIMEOUT(*failedOpens >= 2, 60000);
-        const int before = *failedOpens;
-        QTest::qWait(2500);
-        const int during = *failedOpens - before;
-        QVERIFY2(during >= 1 && during <= 4, qPrintable(QString::number(during)));
+        // Queued after the window's own reaction to the same end: each failed open has
+        // left the window pausing, not opening the next camera.
+        int failedOpens = 0;
+        int followedByAPause = 0;
+        QStringList tried;
+        QObject receiver; // goes first, with any call still queued to it
+        connect(window->captureWorker(), &GetCameraFrameWorker::cameraClosed, &receiver, [&](int code) {
+            if (code != -2)
+                return;
+            ++failedOpens;
+            followedByAPause += window->isPausingBeforeRetry();
+            tried << window->currentDevice();
+        }, Qt::QueuedConnection);
+        QTRY_VERIFY(failedOpens >= 4);
+        QCOMPARE(followedByAPause, failedOpens);
+        QVERIFY2(tried.contains("/dev/video10") && tried.contains("/dev/video11"), qPrintable(tried.join(' ')));
         QCOMPARE(shownStatusText(window.get()), QStringLiteral("正在打开摄像头..."));
     }
 
@@ -348,8 +360,12 @@ private slots:
         menuLines(deviceMenu(window.get())).at(1)->click();
         QTRY_COMPARE(window->currentDevice(), QStringLiteral("/dev/video11"));
         QTRY_COMPARE(lineTexts(resolutionMenu(window.get())), QStringList());
+        // The first camera's capture has ended; the window decides in the call itself
+        // whether a size opens a camera, and an opening starts the capture thread.
+        QThread *capture = window->captureWorker()->thread();
+        QTRY_VERIFY(!capture->isRunning());
         QVERIFY(QMetaObject::invokeMethod(window.get(), "onResolutionChanged", Q_ARG(QString, "1280x720(100W)")));
-        QTest::qWait(500);
+        QVERIFY(!capture->isRunning());
         QVERIFY(!window->captureWorker()->isRunning());
         QCOMPARE(shownStatusText(window.get()), QStringLiteral("正在打开摄像头..."));
     }
@@ -588,11 +604,16 @@ private slots:
         auto window = startWith({camera(10, "Doc", "1bcf2289", kLargeSizes)});
         waitLive(window.get());
         QTRY_COMPARE(checkedStates(deviceMenu(window.get())), QList<bool>{true});
+        // Queued after the window's own reaction to the same end.
+        int endedRuns = 0;
+        QObject receiver;
+        connect(window->captureWorker(), &GetCameraFrameWorker::cameraClosed, &receiver, [&] { ++endedRuns; },
+                Qt::QueuedConnection);
         menuLines(resolutionMenu(window.get())).at(0)->click(); // "4096x3072(1300W)"
         QTRY_COMPARE_WITH_TIMEOUT(liveView(window.get())->getPixmap().size(), QSize(3840, 2880), 60000);
         // Had the stopped run's reaction been applied, the camera would be unticked
         // and the worker would have lost its device.
-        QTest::qWait(300);
+        QTRY_COMPARE(endedRuns, 1);
         QCOMPARE(checkedStates(deviceMenu(window.get())), QList<bool>{true});
         QVERIFY(photoButton(window.get())->isEnabled());
         QCOMPARE(liveView(window.get())->getPixmap().size(), QSize(3840, 2880));

@@ -308,8 +308,7 @@ private slots:
         QTest::mouseClick(tip, Qt::LeftButton);
         QVERIFY(!tip->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(window->currentDevice(), kDoc, 60000);
-        QTRY_COMPARE_WITH_TIMEOUT(checkedStates(child<QWidget>(window.get(), "menuDeviceList")),
-                                  (QList<bool>{false, true}), 10000);
+        QTRY_COMPARE(checkedStates(child<QWidget>(window.get(), "menuDeviceList")), (QList<bool>{false, true}));
         QTRY_COMPARE_WITH_TIMEOUT(e_defaultAngle, 90, 60000);
 
         // Unplugged and plugged again while the document camera itself runs: no tip.

@@ -134,7 +134,7 @@ private slots:
         const int turn = model->angle(1);
         QVERIFY(turn % 360 != 0);
         QCOMPARE(menu->exportAngles(), QList<int>({0, turn, 0}));
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->form()->pCancel->text(), QString("关闭"), 30000);
+        QTRY_COMPARE(dialog->form()->pCancel->text(), QString("关闭"));
         QCOMPARE(QImageReader(folder + "/第1页.png").size(), QSize(410, 300));
         QCOMPARE(QImageReader(folder + "/第2页.png").size(), turn % 180 ? QSize(300, 420) : QSize(420, 300));
         QCOMPARE(QImageReader(folder + "/第3页.png").size(), QSize(430, 300));

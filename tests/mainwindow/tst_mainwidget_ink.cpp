@@ -68,7 +68,7 @@ private:
         m_cameras->set({cameraLine});
         auto window = std::make_unique<MainWidget>(nullptr);
         window->show();
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(!liveView(window.get())->getPixmap().isNull(), 10000); }();
+        [&] { QTRY_VERIFY(!liveView(window.get())->getPixmap().isNull()); }();
         return window;
     }
     static QPixmap photo(MainWidget *window, int id)
@@ -107,7 +107,7 @@ private slots:
         const QImage shown = liveView(window.get())->getPixmap().toImage();
         GetCameraFrameWorker *worker = window->captureWorker();
         // The camera has moved on since: its newest frame is another one.
-        QTRY_VERIFY_WITH_TIMEOUT(differingPixels(worker->getCurrentFrame().toImage(), shown) > 0, 5000);
+        QTRY_VERIFY(differingPixels(worker->getCurrentFrame().toImage(), shown) > 0);
         QVERIFY(QMetaObject::invokeMethod(child<QObject>(window.get(), "toolBarMidRight"), "action_tackphoto"));
         const QImage taken = photo(window.get(), 0).toImage();
         QVERIFY(!taken.isNull());
@@ -153,7 +153,7 @@ private slots:
 
         QTest::keyClick(view->viewport(), Qt::Key_PageDown); // back to the camera
         QCOMPARE(window->shownInkKey(), InkLayers::kLivePage);
-        QTRY_VERIFY_WITH_TIMEOUT(!liveView(window.get())->getPixmap().isNull(), 10000);
+        QTRY_VERIFY(!liveView(window.get())->getPixmap().isNull());
         QCOMPARE(view->scene()->strokeCount(), liveItems);
         QCOMPARE(view->scene()->undoSteps().size(), liveSteps);
         QVERIFY2(near(strokesOnScreen(view), onLivePage, 3), qPrintable(text(strokesOnScreen(view))));
@@ -171,7 +171,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(child<QObject>(window.get(), "toolBarMidLeft"), "clearSignal"));
         QCOMPARE(view->scene()->strokeCount(), 0);
         QTest::keyClick(view->viewport(), Qt::Key_PageDown);
-        QTRY_VERIFY_WITH_TIMEOUT(!liveView(window.get())->getPixmap().isNull(), 10000);
+        QTRY_VERIFY(!liveView(window.get())->getPixmap().isNull());
         QCOMPARE(view->scene()->strokeCount(), liveItems);
     }
 

@@ -113,7 +113,7 @@ private slots:
         MainWidget window(nullptr);
         window.show();
         CustomLabel *live = liveView(&window);
-        QTRY_VERIFY_WITH_TIMEOUT(!live->getPixmap().isNull(), 10000);
+        QTRY_VERIFY(!live->getPixmap().isNull());
         e_PenColor = kPen;
         e_PenSize = 8;
         GraphicsView *view = live->view();
@@ -143,7 +143,7 @@ private slots:
         QPointer<ExportFileWidget> dialog = menu->exportDialog();
         QVERIFY(dialog);
         const QString folder = dialog->folderPath();
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->form()->pCancel->text(), QString("关闭"), 30000);
+        QTRY_COMPARE(dialog->form()->pCancel->text(), QString("关闭"));
         const QImage saved(folder + "/第1页.png");
         dialog->closeWindow();
         QVERIFY(QDir(folder).removeRecursively());
@@ -184,7 +184,7 @@ private slots:
         MainWidget window(nullptr);
         window.show();
         CustomLabel *live = liveView(&window);
-        QTRY_VERIFY_WITH_TIMEOUT(!live->getPixmap().isNull(), 10000);
+        QTRY_VERIFY(!live->getPixmap().isNull());
         e_PenColor = kPen;
         e_PenSize = 8;
         GraphicsView *view = live->view();

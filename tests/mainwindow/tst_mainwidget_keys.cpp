@@ -96,7 +96,7 @@ private:
         m_cameras->set({kWebcam});
         auto window = std::make_unique<MainWidget>(nullptr);
         window->show();
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(!liveView(window.get())->getPixmap().isNull(), 10000); }();
+        [&] { QTRY_VERIFY(!liveView(window.get())->getPixmap().isNull()); }();
         QMetaObject::invokeMethod(child<QObject>(window.get(), "toolBarMidRight"), "action_tackphoto");
         window->hideMenu(nullptr);
         return window;
@@ -249,7 +249,7 @@ private slots:
         m_cameras->set({kWebcam});
         MainWidget window(nullptr);
         window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!liveView(&window)->getPixmap().isNull(), 10000);
+        QTRY_VERIFY(!liveView(&window)->getPixmap().isNull());
         auto *menu = child<MainMenu>(&window, "menuMain");
         auto *devices = child<QWidget>(&window, "menuDeviceList");
         child<MainToolBar_Left>(&window, "toolbarLeft")->setShowMenuBtnChecked(true);
@@ -303,7 +303,7 @@ private slots:
         // Back on the camera the live picture returns.
         QTest::keyClick(keyTarget(window.get()), Qt::Key_PageDown);
         QCOMPARE(stateOf(window.get()).shown, -1);
-        QTRY_VERIFY_WITH_TIMEOUT(!liveView(window.get())->getPixmap().isNull(), 10000);
+        QTRY_VERIFY(!liveView(window.get())->getPixmap().isNull());
     }
 
     void freezeBadgeFollowsTheStandingPicture()
@@ -311,7 +311,7 @@ private slots:
         m_cameras->set({kWebcam});
         MainWidget window(nullptr);
         window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!liveView(&window)->getPixmap().isNull(), 10000);
+        QTRY_VERIFY(!liveView(&window)->getPixmap().isNull());
         QLabel *badge = window.freezeBadge();
         QCOMPARE(badge->text(), QStringLiteral("定格"));
         QVERIFY(!badge->isVisible());
@@ -328,7 +328,7 @@ private slots:
         QVERIFY(!badge->isVisible());
         // The control menu's switch sets the flag alone; the next frame shows the badge.
         e_FreezeFrame = true;
-        QTRY_VERIFY_WITH_TIMEOUT(badge->isVisible(), 3000);
+        QTRY_VERIFY(badge->isVisible());
         // A gallery picture on the live page is no camera picture: no badge.
         QVERIFY(QMetaObject::invokeMethod(child<QObject>(&window, "toolBarMidRight"), "action_tackphoto"));
         QTest::keyClick(keyTarget(&window), Qt::Key_PageDown);

@@ -115,7 +115,7 @@ private slots:
         m_cameras->set({camera(10, "Webcam", "", "1920x1080")});
         MainWidget window(nullptr);
         window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!liveView(&window)->getPixmap().isNull(), 10000);
+        QTRY_VERIFY(!liveView(&window)->getPixmap().isNull());
         QVERIFY(QMetaObject::invokeMethod(child<QObject>(&window, "toolBarMidRight"), "action_ocr"));
         OCRWidget *overlay = openOverlay();
         QVERIFY(overlay);
@@ -128,7 +128,7 @@ private slots:
         const QColor seen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(red.toPoint());
         QVERIFY2(seen.red() > 60 && seen.green() < 30 && seen.blue() < 30, qPrintable(seen.name()));
 
-        QTRY_VERIFY_WITH_TIMEOUT(differingPixels(window.grab().toImage(), opened) > 0, 5000);
+        QTRY_VERIFY(differingPixels(window.grab().toImage(), opened) > 0);
         const QRect region(300, 200, 900, 470);
         QSignalSpy grabbed(&window, &MainWidget::sendOCRPixmap);
         emit overlay->startOCR(region);

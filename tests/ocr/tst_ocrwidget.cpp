@@ -366,7 +366,7 @@ private slots:
         QCOMPARE(hidden.count(), 1);
         QVERIFY(!overlay->isVisible());
         // The run ends by its time limit; the overlay then goes away silently.
-        QTRY_VERIFY_WITH_TIMEOUT(overlay.isNull(), 30000);
+        QTRY_VERIFY(overlay.isNull());
         QCOMPARE(result.count(), 0);
     }
 };

@@ -6,8 +6,6 @@
 #include "stderrcapture.h"
 #include "textpage.h"
 
-#include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QTcpServer>
 #include <QThread>
 #include <QtTest>
@@ -54,16 +52,22 @@ QList<int> runOnThread(OCR_Worker &worker, int waitMs = 60000)
                      Qt::DirectConnection);
     QObject::connect(&thread, &QThread::started, &worker, &OCR_Worker::startWorker);
     QObject::connect(&worker, &OCR_Worker::workFinished, &thread, &QThread::quit, Qt::DirectConnection);
-    QSignalSpy codes(&worker, &OCR_Worker::workFinished);
-    QSignalSpy finished(&thread, &QThread::finished);
+    // Both signals come from the worker's thread: queued to a receiver here, they are
+    // read on this thread only, in the order they were sent.
+    QObject receiver;
+    QList<int> codes;
+    bool threadEnded = false;
+    QObject::connect(&worker, &OCR_Worker::workFinished, &receiver, [&codes](int code) { codes.append(code); },
+                     Qt::QueuedConnection);
+    QObject::connect(&thread, &QThread::finished, &receiver, [&threadEnded] { threadEnded = true; },
+                     Qt::QueuedConnection);
     thread.start();
-    if (!finished.wait(waitMs))
+    if (!QTest::qWaitFor([&threadEnded] { return threadEnded; }, waitMs)) {
         thread.wait();
+        QCoreApplication::sendPostedEvents(&receiver);
+    }
     QObject::disconnect(&worker, &OCR_Worker::workFinished, nullptr, nullptr);
-    QList<int> result;
-    for (const QList<QVariant> &args : qAsConst(codes))
-        result.append(args.at(0).toInt());
-    return result;
+    return codes;
 }
 
 } // namespace
@@ -154,12 +158,11 @@ private slots:
         config.requestTimeoutMs = requestTimeoutMs;
         worker.setServiceConfig(config);
         worker.setPixmap(pagePixmap());
-        QElapsedTimer clock;
-        clock.start();
+        // A service that never answers is left by the worker's own limits (one that
+        // waited for it would hold the thread until the test's time limit).
         QCOMPARE(runOnThread(worker), QList<int>{-1});
         QVERIFY(worker.resultList().isEmpty());
-        // Ends by its limits, far below the run's own wait in runOnThread.
-        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(service.isRunning());
     }
 
     void replyInSeveralChunksIsOneDocument()

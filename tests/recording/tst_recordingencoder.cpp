@@ -11,6 +11,7 @@
 #include "recording/webmwriter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -198,7 +199,12 @@ private slots:
         QSignalSpy finished(&recorder, &Recorder::finished);
 
         QString path;
+        double recordedSeconds = 0;
         for (int take = 0; take < 2; ++take) {
+            // A busy machine may end the recording later than the two seconds waited:
+            // the file holds those and at most the time until the end came.
+            QElapsedTimer recording;
+            recording.start();
             QVERIFY(recorder.start(QSize(800, 600)));
             QCOMPARE(recorder.hasSound(), microphone);
             QTest::qWait(400);
@@ -210,6 +216,7 @@ private slots:
             QTRY_COMPARE(renders, rendered + 1);
             QTest::qWait(1200);
             recorder.stop(Recorder::StopReason::User);
+            recordedSeconds = recording.elapsed() / 1000.0;
             QVERIFY(!recorder.isRecording());
             QTRY_COMPARE_WITH_TIMEOUT(finished.count(), take + 1, 60000);
             path = finished.last().at(1).toString();
@@ -223,7 +230,8 @@ private slots:
         const MediaProbe::Info info = MediaProbe::probe(path);
         QCOMPARE(info.size, QSize(800, 600));
         QCOMPARE(info.audioStreams, microphone ? 1 : 0);
-        QVERIFY2(qAbs(info.duration - 2.0) < 0.3, qPrintable(QString::number(info.duration)));
+        QVERIFY2(info.duration > 2.0 - 0.3 && info.duration < recordedSeconds + 0.3,
+                 qPrintable(QStringLiteral("%1 s of %2 s").arg(info.duration).arg(recordedSeconds)));
         QVERIFY(MediaProbe::decodesToTheEnd(path));
     }
 

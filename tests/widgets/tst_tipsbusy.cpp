@@ -74,7 +74,7 @@ private slots:
         sinceSecondShow.start();
         tip.show();
         QVERIFY(tip.timer()->isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(!tip.isVisible(), 5000);
+        QTRY_VERIFY(!tip.isVisible());
         // Coarse timers may fire up to 5% early.
         QVERIFY2(sinceSecondShow.elapsed() >= 900, qPrintable(QString::number(sinceSecondShow.elapsed())));
         QVERIFY(!tip.timer()->isActive());
