@@ -10,7 +10,7 @@ packages=(
   libtesseract-dev tesseract-ocr-chi-sim tesseract-ocr-eng fonts-noto-cjk
   libbenchmark-dev libturbojpeg0-dev
   libavcodec-dev libavformat-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
-  xvfb xauth x11-utils imagemagick python3 openbox libxcb1-dev
+  xvfb xauth x11-utils imagemagick python3 openbox libxcb1-dev poppler-utils
   bash tar rsync psmisc xdg-utils coreutils
   dpkg-dev fakeroot file lintian
 )
