@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/logging.h"
+#include "app/privatefiles.h"
 
 #include <QColor>
 #include <QDir>
@@ -25,20 +26,18 @@ QString ensureDirectory()
 {
     const QString dir = insertMakerFolder(
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    QDir().mkpath(dir);
+    // The teacher's choices are nobody else's to read.
+    if (!PrivateFiles::makeFolder(dir))
+        qCDebug(lcApp) << "settings folder cannot be made private:" << dir;
     return dir;
 }
 
 QString ensureFile()
 {
     const QString path = QStringLiteral("%1/ZovozConfig.ini").arg(ensureDirectory());
-    if (!QFile::exists(path)) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadWrite))
-            file.close();
-        else
-            qCDebug(lcApp) << "settings file cannot be created:" << path;
-    }
+    // Made 0600 here; QSettings' atomic saves keep the mode of the file they replace.
+    if (!PrivateFiles::makeFile(path))
+        qCDebug(lcApp) << "settings file cannot be created:" << path;
     return path;
 }
 

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestUserSettings : public QObject
 {
     Q_OBJECT
@@ -46,6 +48,24 @@ private slots:
         QCOMPARE(written.value(QStringLiteral("Pen/size")).toString(), QStringLiteral("1"));
         QCOMPARE(written.value(QStringLiteral("Pen/color")).toString(), QStringLiteral("#F73859"));
         QCOMPARE(written.value(QStringLiteral("Camera/rotation")).toString(), QStringLiteral("0"));
+    }
+
+    // The settings folder and file are the user's alone, and stay so after a save.
+    void settingsArePrivate()
+    {
+        const mode_t before = ::umask(022);
+        const QString dir = UserSettings::ensureDirectory();
+        ::chmod(QFile::encodeName(dir).constData(), 0755); // as older versions made it
+        QFile::remove(dir + QStringLiteral("/ZovozConfig.ini"));
+        const QString path = UserSettings::ensureFile();
+        UserSettings::write(path, QStringLiteral("Pen/size"), 2);
+        ::umask(before);
+        struct stat folder, file;
+        QCOMPARE(::stat(QFile::encodeName(dir).constData(), &folder), 0);
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &file), 0);
+        QCOMPARE(folder.st_mode & 07777, mode_t(0700));
+        QCOMPARE(file.st_mode & 07777, mode_t(0600));
+        QCOMPARE(QSettings(path, QSettings::IniFormat).value(QStringLiteral("Pen/size")).toInt(), 2);
     }
 
     void uncreatableFileKeepsDefaults()
