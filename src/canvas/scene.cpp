@@ -64,7 +64,7 @@ Scene::~Scene()
     // would otherwise delete them with their groups.
     m_undo.clear();
     m_redo.clear();
-    drawEnd();
+    dropStrokeInput();
     removeStrokeItems();
 }
 
@@ -181,14 +181,25 @@ void Scene::drawMove(int id, QPoint p)
 
 void Scene::drawRelease(int id)
 {
+    const bool drawing = m_points.contains(id);
     m_points.remove(id);
     m_segments.remove(id);
     m_bodyItems.remove(id);
     m_groups.remove(id);
     m_tailItems.remove(id);
+    if (drawing)
+        emit strokesChanged();
 }
 
 void Scene::drawEnd()
+{
+    const bool drawing = !m_points.isEmpty();
+    dropStrokeInput();
+    if (drawing)
+        emit strokesChanged();
+}
+
+void Scene::dropStrokeInput()
 {
     m_historyArmed = false;
     m_points.clear();
@@ -388,6 +399,7 @@ void Scene::undo()
     const HistoryStep step = wholeScene(m_undo.takeLast(), current);
     m_redo.append(current);
     restore(current, step);
+    emit strokesChanged();
 }
 
 void Scene::redo()
@@ -400,6 +412,7 @@ void Scene::redo()
     const HistoryStep current = snapshot();
     m_undo.append(current);
     restore(current, step);
+    emit strokesChanged();
 }
 
 void Scene::clearHistory()
@@ -419,12 +432,14 @@ void Scene::clearAllPathItem(bool record)
     if (record && !cleared.isEmpty())
         m_redo.append(cleared);
     m_zCounter = 1.0;
+    if (!cleared.isEmpty())
+        emit strokesChanged();
 }
 
 void Scene::clearScene()
 {
     completeLastStep();
-    drawEnd();
+    dropStrokeInput();
     deleteEraserItems();
     m_eraserTouchId = -1;
     removeStrokeItems();
@@ -435,7 +450,7 @@ void Scene::clearScene()
 StrokeLayer Scene::takeLayer()
 {
     completeLastStep();
-    drawEnd();
+    dropStrokeInput();
     deleteEraserItems();
     m_eraserTouchId = -1;
     StrokeLayer layer;
@@ -548,6 +563,7 @@ void Scene::earseRelease(int id)
     m_eraserStepItems.clear();
     deleteEraserItems();
     m_eraserTouchId = -1;
+    emit strokesChanged();
 }
 
 void Scene::deleteEraserItems()

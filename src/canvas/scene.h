@@ -75,6 +75,12 @@ public:
     // Number of stroke items the scene holds.
     int strokeCount() const { return m_inScene.size(); }
 
+signals:
+    // A pen stroke or an eraser gesture ended, or undo, redo or clearing changed the
+    // strokes: the moment the ink is worth keeping. Never sent while a layer is
+    // taken or put.
+    void strokesChanged();
+
 private:
     using ItemPtr = std::shared_ptr<PathItem>;
 
@@ -94,6 +100,7 @@ private:
     void extendBody(int id, const QPainterPath &overflow, int width);
     void removeStrokeItems();
     void deleteEraserItems();
+    void dropStrokeInput();
     QPixmap eraserPicture() const;
     void placeEraserCursor(QPoint p);
     enum class StrokeContact { None, Crossing, Inside };

@@ -55,3 +55,20 @@ StrokeLayer StrokeLayer::copyOfStrokes(const StrokeLayer &layer)
     }
     return copy;
 }
+
+StrokeLayer StrokeLayer::ofPaths(const StrokePaths &paths)
+{
+    StrokeLayer layer;
+    layer.strokes.reserve(paths.strokes.size());
+    double z = 1.0;
+    for (const StrokePaths::Stroke &stroke : paths.strokes) {
+        auto item = std::make_shared<PathItem>();
+        item->setPen(stroke.pen);
+        item->setPath(stroke.path);
+        item->setZValue(z);
+        z += 1.0;
+        item->setEnabled(true);
+        layer.strokes.append(HistoryEntry{item, stroke.path});
+    }
+    return layer;
+}

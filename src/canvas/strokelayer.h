@@ -3,6 +3,7 @@
 // its own undo and redo history. Paths are in the coordinates of whoever took the
 // layer (the view keeps them in the picture's own terms, see mapped()).
 #include "canvas/strokehistory.h"
+#include "canvas/strokepaths.h"
 
 #include <QList>
 #include <QTransform>
@@ -19,4 +20,7 @@ struct StrokeLayer
     static StrokeLayer mapped(StrokeLayer layer, const QTransform &transform);
     // A new layer with copies of the strokes alone (a history of its own starts empty).
     static StrokeLayer copyOfStrokes(const StrokeLayer &layer);
+    // A layer of the given strokes, stacked as listed, with an empty history (ink
+    // read back from a file).
+    static StrokeLayer ofPaths(const StrokePaths &paths);
 };

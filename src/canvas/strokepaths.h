@@ -6,6 +6,7 @@
 #include "canvas/strokehistory.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QPainterPath>
 #include <QPen>
 #include <QTransform>
@@ -38,3 +39,4 @@ struct StrokePaths
     // the painter's coordinates through pictureToPainter.
     void paint(QPainter *painter, const QTransform &pictureToPainter, double pictureWidth) const;
 };
+Q_DECLARE_METATYPE(StrokePaths)

@@ -18,6 +18,7 @@ void GalleryModel::setStore(PictureStore *store)
         return;
     connect(store, &PictureStore::written, this, &GalleryModel::onStored);
     connect(store, &PictureStore::writeFailed, this, &GalleryModel::onStoreFailed);
+    connect(store, &PictureStore::loadFailed, this, &GalleryModel::onLoadFailed);
 }
 
 QImage GalleryModel::fitted(const QImage &picture, const QSize &box, Qt::TransformationMode mode)
@@ -63,29 +64,71 @@ quint64 GalleryModel::addWritten(const QString &file, int angle, int initialAngl
     picture.angle = angle;
     picture.initialAngle = initialAngle;
     picture.exported = exported;
-    const quint64 key = m_nextKey;
-    picture.file = m_store ? m_store->adoptFile(file, key) : file;
-    const QString adopted = picture.file;
-    append(picture);
+    picture.file = file;
+    const quint64 key = append(picture);
     if (m_store)
-        m_store->loadCopies(key, adopted, m_displayLimit, m_thumbnailLimit);
+        m_store->loadCopies(key, file, m_displayLimit, m_thumbnailLimit);
     return key;
 }
 
 int GalleryModel::restoreSessions(const QStringList &folders)
 {
-    // The files move into this session's folder: without one they would be lost.
+    // The files move into this session's folder: without a store they would be lost.
     if (!m_store)
         return 0;
-    int restored = 0;
-    for (const QString &folder : folders) {
-        for (const PictureStore::Entry &entry : PictureStore::readEntries(folder)) {
-            addWritten(entry.file, entry.angle, entry.initialAngle, entry.exported);
-            ++restored;
+    const int before = count();
+    // The live page was last written on in the newest session that has ink for it.
+    int liveInkFolder = -1;
+    for (int i = 0; i < folders.size(); ++i) {
+        if (!PictureStore::liveInkOf(folders.at(i)).isEmpty())
+            liveInkFolder = i;
+    }
+    for (int i = 0; i < folders.size(); ++i) {
+        if (restoreSession(folders.at(i), i == liveInkFolder))
+            PictureStore::removeSession(folders.at(i));
+        else
+            qCWarning(lcGallery) << "kept" << folders.at(i)
+                                 << "for the next start: not all of it could be moved into this session";
+    }
+    return count() - before;
+}
+
+// True when everything of the session now lives in this one.
+bool GalleryModel::restoreSession(const QString &folder, bool takeLiveInk)
+{
+    bool whole = true;
+    for (const PictureStore::Entry &entry : PictureStore::readEntries(folder)) {
+        const quint64 key = m_nextKey;
+        QString file = m_store->adoptFile(entry.file, key);
+        if (file.isEmpty()) {
+            // Shown from where it is; the old session stays until it can move.
+            whole = false;
+            file = entry.file;
+        }
+        StrokePaths ink;
+        if (!entry.ink.isEmpty() && PictureStore::readInk(entry.ink, &ink) && file != entry.file
+            && m_store->adoptFile(entry.ink, key, true).isEmpty())
+            whole = false;
+        addWritten(file, entry.angle, entry.initialAngle, entry.exported);
+        if (!ink.isEmpty())
+            emit inkRestored(key, ink);
+    }
+    if (takeLiveInk) {
+        const QString liveFile = PictureStore::liveInkOf(folder);
+        StrokePaths ink;
+        if (PictureStore::readInk(liveFile, &ink)) {
+            if (m_store->adoptFile(liveFile, PictureStore::kLivePage, true).isEmpty())
+                whole = false;
+            emit liveInkRestored(ink);
         }
     }
-    PictureStore::removeSessions(folders);
-    return restored;
+    return whole;
+}
+
+void GalleryModel::keepInk(quint64 key, const StrokePaths &ink)
+{
+    if (m_store && (key == PictureStore::kLivePage || idOf(key) >= 0))
+        m_store->writeInk(key, ink);
 }
 
 void GalleryModel::onStored(quint64 key, const QString &file, const QImage &display, const QByteArray &packedDisplay,
@@ -109,11 +152,26 @@ void GalleryModel::onStored(quint64 key, const QString &file, const QImage &disp
 
 void GalleryModel::onStoreFailed(quint64 key)
 {
-    // The picture stays in memory: nothing is lost, it only costs more.
+    // The picture stays in memory: nothing is lost while the program runs, but a
+    // crash would take it.
     const int id = idOf(key);
     if (id >= 0 && !m_pictures.at(id).full.isNull())
         m_pictures[id].file.clear();
     qCWarning(lcGallery) << "picture" << key << "stays in memory: its file could not be written";
+    if (id >= 0 && !m_toldNotCrashSafe) {
+        m_toldNotCrashSafe = true;
+        emit notCrashSafe();
+    }
+}
+
+// A picture taken back that does not decode after all has no place in the gallery.
+void GalleryModel::onLoadFailed(quint64 key)
+{
+    const int id = idOf(key);
+    if (id < 0)
+        return;
+    qCWarning(lcGallery) << "left out a restored picture that could not be read:" << m_pictures.at(id).file;
+    remove(id);
 }
 
 bool GalleryModel::remove(int id)
@@ -121,8 +179,10 @@ bool GalleryModel::remove(int id)
     if (!contains(id))
         return false;
     const Picture picture = m_pictures.takeAt(id);
-    if (m_store)
+    if (m_store) {
         m_store->discardFile(picture.file);
+        m_store->discardInk(picture.key);
+    }
     emit pictureRemoved(id, picture.key);
     saveManifest();
     emit contentChanged();
@@ -175,9 +235,7 @@ QImage GalleryModel::fullPicture(int id) const
     const Picture &picture = m_pictures.at(id);
     if (!picture.full.isNull() || picture.file.isEmpty())
         return picture.full;
-    QImageReader reader(picture.file);
-    reader.setAutoTransform(false);
-    return reader.read();
+    return PictureStore::readPicture(picture.file);
 }
 
 QString GalleryModel::fileOf(int id) const { return contains(id) ? m_pictures.at(id).file : QString(); }

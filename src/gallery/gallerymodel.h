@@ -59,9 +59,14 @@ public:
     // Appends a picture that was written before (a recovered session).
     quint64 addWritten(const QString &file, int angle, int initialAngle, bool exported);
     bool remove(int id);
-    // Takes over the pictures of abandoned sessions, in their order, and removes
-    // those sessions; returns how many pictures came back.
+    // Takes over the pictures of abandoned sessions with their ink, in their order,
+    // and the newest live page's ink; a session is removed once all of it has moved
+    // into this one (else it stays for the next start, and the log says why).
+    // Returns how many pictures came back.
     int restoreSessions(const QStringList &folders);
+    // Keeps a picture's ink (or the live page's, PictureStore::kLivePage) in the
+    // session folder; ink of a picture no longer in the gallery is dropped.
+    void keepInk(quint64 key, const StrokePaths &ink);
 
     int count() const { return m_pictures.size(); }
     bool contains(int id) const { return id >= 0 && id < m_pictures.size(); }
@@ -109,11 +114,19 @@ signals:
     void thumbnailChanged(int id);
     // The set of pictures, their order, angles or export marks changed.
     void contentChanged();
+    // Ink that came back with restored picture key, or with the live page.
+    void inkRestored(quint64 key, const StrokePaths &ink);
+    void liveInkRestored(const StrokePaths &ink);
+    // A picture could not be written to disk: it would not survive a crash. Sent
+    // once per run, at the first such picture.
+    void notCrashSafe();
 
 private:
     void onStored(quint64 key, const QString &file, const QImage &display, const QByteArray &packedDisplay,
                   const QImage &thumbnail);
     void onStoreFailed(quint64 key);
+    void onLoadFailed(quint64 key);
+    bool restoreSession(const QString &folder, bool takeLiveInk);
     quint64 append(Picture picture);
     void saveManifest();
 
@@ -123,4 +136,5 @@ private:
     QSize m_displayLimit{1920, 1080};
     QSize m_thumbnailLimit{280, 280};
     InkSource m_inkSource;
+    bool m_toldNotCrashSafe = false;
 };

@@ -40,6 +40,10 @@ ImageMenu::ImageMenu(QWidget *parent, GalleryModel *model)
     connect(m_model, &GalleryModel::pictureRemoved, this, &ImageMenu::onPictureRemoved);
     connect(m_model, &GalleryModel::angleChanged, this, &ImageMenu::onAngleChanged);
     connect(m_model, &GalleryModel::thumbnailChanged, this, &ImageMenu::onThumbnailChanged);
+    // Said once: the photos stay in memory and the lesson goes on, but a crash now
+    // would take them.
+    connect(m_model, &GalleryModel::notCrashSafe, this,
+            [this] { showTip(tr("照片无法保存到磁盘，崩溃后将无法恢复，请及时导出"), kWarningTipMs); });
     initWidget();
     ui->pShowImgList->setChecked(true);
     ui->pSave->setEnabled(false);
@@ -414,7 +418,7 @@ int ImageMenu::addPictureFiles(const QStringList &files)
     return added;
 }
 
-void ImageMenu::showTip(const QString &text)
+void ImageMenu::showTip(const QString &text, int ms)
 {
     QWidget *host = parentWidget() ? parentWidget() : this;
     if (!m_tip) {
@@ -424,7 +428,10 @@ void ImageMenu::showTip(const QString &text)
     m_tip->setText(text);
     m_tip->move((host->width() - m_tip->width()) / 2, (host->height() - m_tip->height()) / 2);
     m_tip->raise();
-    m_tip->show();
+    if (ms > 0)
+        m_tip->showFor(ms);
+    else
+        m_tip->show();
 }
 
 void ImageMenu::onItemDelete()

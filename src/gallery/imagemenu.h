@@ -24,6 +24,9 @@ class ImageMenu : public QWidget
 {
     Q_OBJECT
 public:
+    // A warning stays long enough to be read from the back of a classroom.
+    static constexpr int kWarningTipMs = 6000;
+
     // The pictures live in model (the right toolbar's); without one the panel
     // keeps a model of its own.
     explicit ImageMenu(QWidget *parent = nullptr, GalleryModel *model = nullptr);
@@ -100,7 +103,8 @@ private:
     void onAngleChanged(int id, int angle);
     void onThumbnailChanged(int id);
     void onItemToggled(bool checked);
-    void showTip(const QString &text);
+    // ms: how long the tip stays (0: the tip's own second).
+    void showTip(const QString &text, int ms = 0);
 
     Ui::ImageMenu *ui;
     GalleryModel *m_model;

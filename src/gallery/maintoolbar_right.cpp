@@ -178,12 +178,20 @@ void MainToolBar_right::offerRestore(QWidget *dialogParent)
     const QStringList abandoned = PictureStore::abandonedSessions(m_store->sessionsRoot());
     if (abandoned.isEmpty())
         return;
-    const int count = PictureStore::countPictures(abandoned);
-    if (count == 0) {
-        PictureStore::removeSessions(abandoned);
+    const int unsaved = PictureStore::countUnsavedPictures(abandoned);
+    if (unsaved == 0) {
+        // Every photo reached the teacher's folder; notes on the live page alone
+        // come back without a question, as there is nothing to give up.
+        bool liveInk = false;
+        for (const QString &folder : abandoned)
+            liveInk = liveInk || !PictureStore::liveInkOf(folder).isEmpty();
+        if (liveInk)
+            m_model->restoreSessions(abandoned);
+        else
+            PictureStore::removeSessions(abandoned);
         return;
     }
-    switch (GalleryPrompts::askRestore(dialogParent, count)) {
+    switch (GalleryPrompts::askRestore(dialogParent, unsaved)) {
     case GalleryPrompts::Answer::Yes:
         m_model->restoreSessions(abandoned);
         break;

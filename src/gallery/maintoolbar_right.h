@@ -39,8 +39,9 @@ public:
     // The picture at full size (comparison panes zoom into it), read from its file.
     void getFullPixmap(int id, QPixmap *pixmap, int *angle) const;
 
-    // Offers back the photos of a session that did not end normally (asked once at
-    // the start). Sessions without photos are removed silently.
+    // Offers back the photos and notes of a session that did not end normally
+    // (asked once at the start), counting the photos never exported. Sessions with
+    // nothing unsaved are removed silently.
     void offerRestore(QWidget *dialogParent);
     // Whether the program may end: asks when some photos were never exported.
     bool confirmQuit(QWidget *dialogParent);

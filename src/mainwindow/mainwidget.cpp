@@ -243,6 +243,11 @@ void MainWidget::connectToolbars()
     connect(right->model(), &GalleryModel::pictureRemoved, this,
             [this](int, quint64 key) { m_inkLayers.remove(key); });
     right->model()->setInkSource([this](quint64 key) { return strokesOf(key); });
+    connect(right->model(), &GalleryModel::inkRestored, this, &MainWidget::onInkRestored);
+    connect(right->model(), &GalleryModel::liveInkRestored, this,
+            [this](const StrokePaths &ink) { onInkRestored(InkLayers::kLivePage, ink); });
+    connect(ui->label_display->view()->scene(), &Scene::strokesChanged, this,
+            [this] { keepInkOnDisk(m_shownInkKey); });
     connect(right, &MainToolBar_right::enableContrast, this, &MainWidget::onEnableContrast);
     connect(right, &MainToolBar_right::cancelContrast, this, &MainWidget::onCancelContrast);
     connect(right, &MainToolBar_right::cameraChecked, this, &MainWidget::onCameraChecked);

@@ -278,6 +278,9 @@ private:
     void showInkOf(quint64 key);
     void copyLiveInkToNewestPicture();
     StrokePaths strokesOfPicture(int id) const;
+    // The ink of key goes to the session folder, where a crash cannot take it.
+    void keepInkOnDisk(quint64 key);
+    void onInkRestored(quint64 key, const StrokePaths &ink);
 
     // Panes.
     CustomPushButton_4 *firstCameraPane() const;

@@ -207,7 +207,29 @@ void MainWidget::copyLiveInkToNewestPicture()
     StrokeLayer live = view->takeLayer();
     StrokeLayer copy = StrokeLayer::copyOfStrokes(live);
     view->showLayer(live);
-    m_inkLayers.put(model->keyAt(model->count() - 1), std::move(copy));
+    const quint64 key = model->keyAt(model->count() - 1);
+    m_inkLayers.put(key, std::move(copy));
+    keepInkOnDisk(key);
+}
+
+void MainWidget::keepInkOnDisk(quint64 key)
+{
+    ui->toolbarRight->model()->keepInk(key, strokesOf(key));
+}
+
+// Ink read back after a crash, in its picture's own terms, with a history of its own
+// that starts empty.
+void MainWidget::onInkRestored(quint64 key, const StrokePaths &ink)
+{
+    StrokeLayer layer = StrokeLayer::ofPaths(ink);
+    GraphicsView *view = ui->label_display->view();
+    if (!view || key != m_shownInkKey) {
+        m_inkLayers.put(key, std::move(layer));
+        return;
+    }
+    StrokeLayer shown = view->takeLayer();
+    // Nothing is drawn before the question is answered; should there be ink, it stays.
+    view->showLayer(shown.isEmpty() ? layer : shown);
 }
 
 QPixmap MainWidget::getRotationPixmap(const QPixmap &pixmap, QSize size, int angle, QColor background)

@@ -6,6 +6,7 @@
 #include "canvas/inklayers.h"
 
 #include <QGraphicsItemGroup>
+#include <QSignalSpy>
 
 #include <QtTest>
 
@@ -139,6 +140,34 @@ private slots:
         layers.put(9, taken);
         layers.remove(9);
         QCOMPARE(layers.count(), 0);
+    }
+
+    // The ink is worth keeping when a change ends: a stroke, an eraser gesture, undo,
+    // redo, clearing; never while the layer merely leaves or returns.
+    void changesAnnounceTheirEnd()
+    {
+        Scene scene;
+        QSignalSpy changed(&scene, &Scene::strokesChanged);
+        drawLine(scene, QPoint(0, 0), QPoint(10, 3), 12);
+        QCOMPARE(changed.count(), 1);
+        eraseAlong(scene, {QPoint(50, -50), QPoint(50, 100)});
+        QCOMPARE(changed.count(), 2);
+        scene.undo();
+        scene.redo();
+        QCOMPARE(changed.count(), 4);
+        const StrokeLayer layer = scene.takeLayer();
+        scene.putLayer(layer);
+        QCOMPARE(changed.count(), 4);
+        scene.clearAllPathItem(true);
+        QCOMPARE(changed.count(), 5);
+        // Rebuilt from a file: the strokes as listed, stacked in order, no history.
+        StrokePaths paths = StrokePaths::of(layer.strokes);
+        const StrokeLayer rebuilt = StrokeLayer::ofPaths(paths);
+        QCOMPARE(rebuilt.strokes.size(), paths.strokes.size());
+        QVERIFY(rebuilt.undo.isEmpty() && rebuilt.redo.isEmpty());
+        scene.putLayer(rebuilt);
+        QCOMPARE(scene.strokeCount(), paths.strokes.size());
+        QCOMPARE(StrokePaths::of(scene.strokeItems()).strokes.last().path, paths.strokes.last().path);
     }
 };
 

@@ -2,6 +2,8 @@
 #include "gallery/custompushbutton_2.h"
 #include "gallery/custompushbutton_5.h"
 #include "gallery/exportfilewidget.h"
+#include "gallery/gallerymodel.h"
+#include "gallery/picturestore.h"
 #include "gallery/imagemenu.h"
 #include "ui_imagemenu.h"
 #include "widgets/customwidget_3.h"
@@ -110,6 +112,28 @@ private slots:
             QCOMPARE(menu.tip()->textLabel()->text(), QStringLiteral("无法打开图片"));
             QVERIFY(window.rect().contains(menu.tip()->geometry()));
         }
+    }
+
+    // A photo that cannot reach the disk: the teacher is told, once, long enough to read it.
+    void aPhotoNotOnDiskIsTold()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("blocked"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        PictureStore store(dir.filePath("blocked/sessions"));
+        GalleryModel model;
+        model.setStore(&store);
+        QWidget window;
+        window.resize(1000, 800);
+        ImageMenu menu(&window, &model);
+        menu.resize();
+        window.show();
+        menu.addItem(filled(40, 30), 0);
+        QTRY_VERIFY(menu.tip() && menu.tip()->isVisible());
+        QCOMPARE(menu.tip()->textLabel()->text(), QStringLiteral("照片无法保存到磁盘，崩溃后将无法恢复，请及时导出"));
+        QVERIFY(window.rect().contains(menu.tip()->geometry()));
+        QVERIFY(menu.tip()->timer()->interval() >= ImageMenu::kWarningTipMs);
     }
 
     // The add button's dialog: pictures first, several files at once.

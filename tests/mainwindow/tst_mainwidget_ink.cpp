@@ -11,6 +11,10 @@
 #include "canvas/scene.h"
 #include "gallery/gallerymodel.h"
 #include "gallery/maintoolbar_right.h"
+#include "gallery/picturestore.h"
+
+#include <QMessageBox>
+#include <QTimer>
 
 using namespace MainWindowTest;
 
@@ -42,6 +46,15 @@ void drawLine(GraphicsView *view, QPoint from, QPoint step, int count)
     scene->drawEnd();
 }
 
+void eraseAlong(GraphicsView *view, const QList<QPoint> &points)
+{
+    Scene *scene = view->scene();
+    scene->earsePressed(0, points.first());
+    for (int i = 1; i < points.size(); ++i)
+        scene->earseMove(0, points.at(i));
+    scene->earseRelease(0);
+}
+
 // Where the strokes lie in the viewport.
 QRect strokesOnScreen(GraphicsView *view)
 {
@@ -54,6 +67,49 @@ QRect strokesOnScreen(GraphicsView *view)
 GalleryModel *model(MainWidget *window)
 {
     return child<MainToolBar_right>(window, "toolbarRight")->model();
+}
+
+// The same strokes, allowing for the rounding of a trip through the screen's terms.
+bool sameStrokes(const StrokePaths &a, const StrokePaths &b)
+{
+    if (a.strokes.size() != b.strokes.size() || a.isEmpty())
+        return false;
+    for (int i = 0; i < a.strokes.size(); ++i) {
+        const QRectF x = a.strokes.at(i).path.boundingRect(), y = b.strokes.at(i).path.boundingRect();
+        const double slack = 1e-6;
+        if (a.strokes.at(i).pen.color() != b.strokes.at(i).pen.color()
+            || qAbs(a.strokes.at(i).pen.widthF() - b.strokes.at(i).pen.widthF()) > slack
+            || a.strokes.at(i).path.elementCount() != b.strokes.at(i).path.elementCount()
+            || qAbs(x.left() - y.left()) > slack || qAbs(x.top() - y.top()) > slack
+            || qAbs(x.right() - y.right()) > slack || qAbs(x.bottom() - y.bottom()) > slack)
+            return false;
+    }
+    return true;
+}
+
+// The picture as an export with notes would make it.
+QImage inked(QImage picture, const StrokePaths &ink)
+{
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+    ink.drawOnto(&picture);
+    return picture;
+}
+
+// Answers the restore question with 恢复 as soon as it shows.
+void answerRestoreWhenAsked(QTimer *timer, QString *asked)
+{
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, asked] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer->stop();
+        *asked = box->text();
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == QStringLiteral("恢复"))
+                button->click();
+    });
+    timer->start();
 }
 } // namespace
 
@@ -173,6 +229,87 @@ private slots:
         QTest::keyClick(view->viewport(), Qt::Key_PageDown);
         QTRY_VERIFY(!liveView(window.get())->getPixmap().isNull());
         QCOMPARE(view->scene()->strokeCount(), liveItems);
+    }
+
+    // Killed after writing on a photo (turned, zoomed, or taken from a mirrored
+    // camera) and on the live page: the next start gives the photo back with its
+    // pixels and its notes on the same part of the paper, the live page its notes,
+    // and each restored page an empty history.
+    void notesSurviveACrash_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("turned") << "turned";
+        QTest::newRow("zoomed") << "zoomed";
+        QTest::newRow("mirrored") << "mirrored";
+    }
+    void notesSurviveACrash()
+    {
+        QFETCH(QString, how);
+        QImage pictureBefore;
+        StrokePaths inkBefore, liveBefore;
+        int angleBefore = 0;
+        {
+            auto window = openLive(kDocCamera);
+            GraphicsView *view = liveView(window.get())->view();
+            if (how == "mirrored") {
+                window->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(window.get()));
+                QTest::keyClick(window.get(), Qt::Key_H);
+                QVERIFY(window->cameraMirrored());
+            }
+            drawLine(view, QPoint(-150, -60), QPoint(15, 5), 10);
+            QTest::keyClick(view->viewport(), Qt::Key_F);
+            window->hideMenu(nullptr);
+            QTest::keyClick(view->viewport(), Qt::Key_PageDown);
+            if (how == "turned")
+                QTest::keyClick(view->viewport(), Qt::Key_Right);
+            if (how == "zoomed") {
+                QTest::keyClick(view->viewport(), Qt::Key_Plus);
+                QTest::keyClick(view->viewport(), Qt::Key_Plus);
+            }
+            drawLine(view, QPoint(40, 60), QPoint(-8, 12), 10);
+            eraseAlong(view, {QPoint(-200, -40), QPoint(-120, -40)});
+            GalleryModel *gallery = model(window.get());
+            QTRY_VERIFY_WITH_TIMEOUT(gallery->isWritten(0), 20000);
+            inkBefore = window->strokesOf(gallery->keyAt(0));
+            liveBefore = window->strokesOf(InkLayers::kLivePage);
+            pictureBefore = gallery->fullPicture(0).convertToFormat(QImage::Format_RGB32);
+            angleBefore = gallery->angle(0);
+            QVERIFY(!inkBefore.isEmpty() && !liveBefore.isEmpty());
+            PictureStore *store = child<MainToolBar_right>(window.get(), "toolbarRight")->store();
+            store->waitForWrites();
+            store->keepOnExit(); // the kill: nothing is cleaned up
+        }
+        QTimer answer;
+        QString asked;
+        answerRestoreWhenAsked(&answer, &asked);
+        auto window = openLive(kDocCamera);
+        GalleryModel *gallery = model(window.get());
+        QTRY_COMPARE(gallery->count(), 1);
+        QCOMPARE(asked, QString("上次有1张照片未保存，是否恢复？"));
+        const quint64 key = gallery->keyAt(0);
+        QCOMPARE(gallery->fullPicture(0).convertToFormat(QImage::Format_RGB32), pictureBefore);
+        QCOMPARE(gallery->angle(0), angleBefore);
+        QVERIFY(sameStrokes(window->strokesOf(key), inkBefore));
+        QCOMPARE(differingPixels(inked(gallery->fullPicture(0), window->strokesOf(key)),
+                                 inked(pictureBefore, inkBefore)), 0);
+        GraphicsView *view = liveView(window.get())->view();
+        QTRY_VERIFY(sameStrokes(window->strokesOf(InkLayers::kLivePage), liveBefore));
+        QVERIFY(view->scene()->undoSteps().isEmpty());
+        if (how == "mirrored") { // the camera remembers its mirror: back for the tests after
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            QVERIFY(window->cameraMirrored());
+            QTest::keyClick(window.get(), Qt::Key_H);
+            QVERIFY(!window->cameraMirrored());
+        }
+        // Shown again, the photo wears its notes, with nothing to undo.
+        window->hideMenu(nullptr);
+        QTest::keyClick(view->viewport(), Qt::Key_PageDown);
+        QCOMPARE(window->shownInkKey(), key);
+        QVERIFY(view->scene()->strokeCount() > 0);
+        QVERIFY(sameStrokes(view->layerStrokes(), inkBefore));
+        QVERIFY(view->scene()->undoSteps().isEmpty());
     }
 
     void deletingAPictureDeletesItsInk()

@@ -347,6 +347,10 @@
         <translation>Cannot open the picture</translation>
     </message>
     <message>
+        <source>照片无法保存到磁盘，崩溃后将无法恢复，请及时导出</source>
+        <translation>Photos cannot be written to disk and would be lost in a crash: export them soon</translation>
+    </message>
+    <message>
         <source>包含批注</source>
         <translation>Include notes</translation>
     </message>
