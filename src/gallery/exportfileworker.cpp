@@ -83,9 +83,12 @@ void ExportFileWorker::startWorker()
     pool.setMaxThreadCount(qMin(m_maxThreads, qMax(1, total)));
     for (int i = 0; i < pool.maxThreadCount(); ++i) {
         pool.start(QRunnable::create([this, total] {
-            for (int index = m_next.fetch_add(1); index < total && m_running.load();
-                 index = m_next.fetch_add(1))
+            while (!m_stopRequested.load()) {
+                const int index = m_next.fetch_add(1);
+                if (index >= total)
+                    break;
                 exportOne(index);
+            }
         }));
     }
     pool.waitForDone();

@@ -3,7 +3,7 @@
 // each with its strokes drawn in at its own resolution when they were given,
 // encoding several pictures at once (one per core), each through a temporary file
 // that replaces the final name only when every byte reached the disk. Stopping
-// takes effect before the next picture.
+// takes effect before the next picture, also when asked before the work began.
 #include <QImage>
 #include <QList>
 #include <QMutex>
@@ -39,7 +39,9 @@ public:
     QString folderPath() const { return m_folderPath; }
     int pictureCount() const { return m_pictures.size(); }
     bool isRunning() const { return m_running.load(); }
-    void stop() { m_running.store(false); }
+    // Kept until the work ends: a stop made before startWorker() runs, or while it
+    // starts, is not overwritten by the start.
+    void stop() { m_stopRequested.store(true); }
     // How many pictures were written and how many could not be, so far.
     int writtenCount() const { return m_written.load(); }
     int failedCount() const { return m_failed.load(); }
@@ -69,6 +71,7 @@ private:
     QList<ExportPicture> m_pictures;
     int m_maxThreads;
     std::atomic<bool> m_running{false};
+    std::atomic<bool> m_stopRequested{false};
     std::atomic<int> m_next{0};
     std::atomic<int> m_written{0};
     std::atomic<int> m_failed{0};

@@ -1,4 +1,5 @@
 #include "gallery/exportfilewidget.h"
+#include "gallery/exportfileworker.h"
 #include "gallery/exporttextchecks.h"
 #include "gallery/folderopener.h"
 #include "ui_exportfilewidget.h"
@@ -223,6 +224,37 @@ private slots:
         dialog->form()->pCancel->click();
         QVERIFY(!QFileInfo::exists(folder));
         QTRY_VERIFY(dialog.isNull());
+    }
+
+    // A stop asked before the worker's thread reached startWorker(), or while its
+    // first picture is written, ends the export with what was written so far.
+    void stopAtTheStartIsHonoured_data()
+    {
+        QTest::addColumn<bool>("beforeStart");
+        QTest::addColumn<int>("written");
+        QTest::newRow("before the start") << true << 0;
+        QTest::newRow("at the first picture") << false << 1;
+    }
+    void stopAtTheStartIsHonoured()
+    {
+        QFETCH(bool, beforeStart);
+        QFETCH(int, written);
+        QTemporaryDir folder;
+        QList<QPixmap> pictures;
+        for (int i = 0; i < 6; ++i)
+            pictures << solid(64, 48);
+        ExportFileWorker worker(folder.path(), &pictures);
+        worker.setMaxThreads(1);
+        QSignalSpy finished(&worker, &ExportFileWorker::workFinished);
+        if (beforeStart)
+            worker.stop();
+        else
+            connect(&worker, &ExportFileWorker::progressChanged, &worker, &ExportFileWorker::stop,
+                    Qt::DirectConnection);
+        worker.startWorker();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(worker.writtenCount(), written);
+        verifyOnlyWholeFiles(folder.path(), QSize(64, 48), written);
     }
 
     // The folder reaches the opener as one argument: nothing in it is run.
