@@ -31,6 +31,8 @@ MainToolBar_right::MainToolBar_right(QWidget *parent) : QWidget(parent), ui(new 
 
 MainToolBar_right::~MainToolBar_right()
 {
+    if (keepsSessionOnExit())
+        m_store->keepOnExit();
     // The pop-up is a sibling owned by our parent, but it shows our model: it goes
     // with us (a parent deleting its children copes with a sibling deleted early).
     delete m_imageMenu;
@@ -60,6 +62,7 @@ void MainToolBar_right::initWidget()
     m_model = new GalleryModel(this);
     m_store = new PictureStore(PictureStore::defaultSessionsRoot(), this);
     m_model->setStore(m_store);
+    connect(m_model, &GalleryModel::pictureAdded, this, [this] { m_lossAgreed = false; });
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         m_model->setDisplayLimit(screen->size());
     m_imageMenu = new ImageMenu(parentWidget(), m_model);
@@ -206,7 +209,13 @@ void MainToolBar_right::offerRestore(QWidget *dialogParent)
 bool MainToolBar_right::confirmQuit(QWidget *dialogParent)
 {
     const int count = m_model->unexportedCount();
-    return count == 0 || GalleryPrompts::askQuit(dialogParent, count) == GalleryPrompts::Answer::Yes;
+    m_lossAgreed = count == 0 || GalleryPrompts::askQuit(dialogParent, count) == GalleryPrompts::Answer::Yes;
+    return m_lossAgreed;
+}
+
+bool MainToolBar_right::keepsSessionOnExit() const
+{
+    return !m_lossAgreed && m_model->unexportedCount() > 0;
 }
 
 bool MainToolBar_right::inSaveMode() const { return !ui->frame_save->isHidden(); }

@@ -43,8 +43,13 @@ public:
     // (asked once at the start), counting the photos never exported. Sessions with
     // nothing unsaved are removed silently.
     void offerRestore(QWidget *dialogParent);
-    // Whether the program may end: asks when some photos were never exported.
+    // Whether the program may end: asks when some photos were never exported. The
+    // teacher's yes lets the end discard them (until another photo is taken).
     bool confirmQuit(QWidget *dialogParent);
+    // Photos never exported outlive the program (offered back at the next start)
+    // unless the teacher agreed to lose them: a way out that cannot ask (a session
+    // end, a signal, a host closing) keeps them.
+    bool keepsSessionOnExit() const;
     PictureStore *store() const { return m_store; }
 
     // Keyboard paths into the gallery, each as the matching click would go; false
@@ -95,4 +100,5 @@ private:
     ImageMenu *m_imageMenu = nullptr;
     int m_idBeforeSave = -1;
     int m_cameraDisplayBindId = -1;
+    bool m_lossAgreed = false;
 };

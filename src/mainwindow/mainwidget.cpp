@@ -24,6 +24,8 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
+#include <QSessionManager>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -52,6 +54,10 @@ MainWidget::MainWidget(QWidget *parent)
     // Keys and Ctrl+wheel reach whichever child has the focus or the pointer; the
     // window sees them first (and only its own, see belongsToWindow()).
     qApp->installEventFilter(this);
+    // Logout asks each program to save its data; the recording and the photos are
+    // made safe at once, without a question that would hold the logout up.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { endForSessionEnd(); },
+            Qt::DirectConnection);
     getConfig();
     initWidget();
     resize();
@@ -392,11 +398,37 @@ void MainWidget::bringToFront()
     activateWindow();
 }
 
+void MainWidget::endForSessionEnd()
+{
+    qCInfo(lcMainWindow) << "the session ends; photos never exported stay for the next start";
+    stopRecordingForQuit();
+    if (e_EmbeddedToWhiteBoard)
+        return; // the host ends its own process
+    m_sessionEnding = true;
+    close();
+}
+
+void MainWidget::closeEvent(QCloseEvent *event)
+{
+    // Inside the whiteboard the host decides when the window goes; whatever was not
+    // exported then stays for the next start (see MainToolBar_right).
+    if (e_EmbeddedToWhiteBoard) {
+        event->accept();
+        return;
+    }
+    hideMenu(nullptr);
+    if (!m_sessionEnding && !ui->toolbarRight->confirmQuit(this)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit quitRequested();
+}
+
 void MainWidget::leaveCameraView()
 {
     if (!e_EmbeddedToWhiteBoard) {
-        if (ui->toolbarRight->confirmQuit(this))
-            QApplication::exit(0);
+        close();
         return;
     }
     stopRecordingForLeaving();

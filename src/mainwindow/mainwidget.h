@@ -67,6 +67,10 @@ public:
     void show();
     // A second start of the program: the window comes back full screen and active.
     void bringToFront();
+    // Logout, shutdown or a termination signal: the recording is finished, photos
+    // never exported are kept for the next start's offer, and the program quits
+    // without a question that would hold the session up.
+    void endForSessionEnd();
     void initWidget();
     void resize();
     void hideMenu(QWidget *except);
@@ -148,10 +152,15 @@ public:
 
 signals:
     void hideWidget();
+    // The window closed for good in the stand-alone program: the program ends.
+    void quitRequested();
     void sendOCRPixmap(QPixmap pixmap);
 
 protected:
     bool event(QEvent *event) override;
+    // Every way of closing (the menu, the window manager, a session end) comes here;
+    // only a session end closes without the unsaved photos question.
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -297,6 +306,7 @@ private:
     void updateCheckable();
 
     Ui::MainWidget *ui = nullptr;
+    bool m_sessionEnding = false;
     ListeningDevicesWorker *m_devicesWorker = nullptr;
     GetResolutionListWorker *m_resolutionWorker = nullptr;
     GetCameraFrameWorker *m_frameWorker = nullptr;

@@ -4,6 +4,7 @@
 #include "app/runtimedir.h"
 #include "app/singleinstancechannel.h"
 #include "app/singleinstanceguard.h"
+#include "app/terminationsignals.h"
 #include "app/translations.h"
 #include "mainwindow/mainwidget.h"
 #include "update/applicationstart.h"
@@ -20,6 +21,9 @@ int main(int argc, char *argv[])
     // window asks for a surface that could, and the first one loads the GL driver
     // stack (Mesa with LLVM), a third of a second before the splash appears.
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, true);
+    // Qt's own answer to a logout closes every window, which would put the unsaved
+    // photos question in the logout's way; the window answers for itself instead.
+    QGuiApplication::setFallbackSessionManagementEnabled(false);
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(images);
     Translations::installForProgram(LanguageChoice::fromEnvironment(QProcessEnvironment::systemEnvironment()), &app);
@@ -56,6 +60,9 @@ int main(int argc, char *argv[])
 
     auto *window = new MainWidget(nullptr);
     QObject::connect(&channel, &SingleInstanceChannel::raiseRequested, window, &MainWidget::bringToFront);
+    QObject::connect(window, &MainWidget::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, window, &MainWidget::endForSessionEnd);
     window->show();
     splash->hide();
     const int status = app.exec();

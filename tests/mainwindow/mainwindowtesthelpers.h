@@ -4,6 +4,7 @@
 // of what the live view shows in a real grab.
 #include "app/globals.h"
 #include "app/publicfunction.h"
+#include "gallery/picturestore.h"
 #include "canvas/graphicsview.h"
 #include "mainwindow/customlabel.h"
 #include "mainwindow/mainwidget.h"
@@ -134,6 +135,9 @@ inline void resetGlobals()
     e_defaultAngle = 0;
     e_Checkable = true;
     e_EmbeddedToWhiteBoard = false;
+    // A window that goes with photos never exported leaves its session for the next
+    // start's offer; each test starts without one.
+    QDir(PictureStore::defaultSessionsRoot()).removeRecursively();
 }
 
 } // namespace MainWindowTest

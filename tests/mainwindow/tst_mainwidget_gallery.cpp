@@ -9,12 +9,15 @@
 #include "gallery/imagemenu.h"
 #include "gallery/maintoolbar_right.h"
 #include "gallery/picturestore.h"
+#include "app/terminationsignals.h"
 #include "ui_exportfilewidget.h"
 #include "ui_imagemenu.h"
 #include "ui_maintoolbar_right.h"
 
 #include <QImageReader>
 #include <QMessageBox>
+#include <QSessionManager>
+#include <csignal>
 #include <QTimer>
 
 using namespace MainWindowTest;
@@ -72,6 +75,7 @@ class TestMainWidgetGallery : public QObject
     Q_OBJECT
 private:
     std::unique_ptr<SimulatedCameras> m_cameras;
+    std::unique_ptr<TerminationSignals> m_termination;
 
     static MainToolBar_right *rightToolbar(MainWidget *w) { return child<MainToolBar_right>(w, "toolbarRight"); }
     static void control(MainWidget *w, const char *signal)
@@ -84,9 +88,15 @@ private slots:
     {
         Q_INIT_RESOURCE(images);
         m_cameras = std::make_unique<SimulatedCameras>();
+        m_termination = std::make_unique<TerminationSignals>();
+        QVERIFY(m_termination->isInstalled());
     }
     void init() { resetGlobals(); }
-    void cleanupTestCase() { m_cameras.reset(); }
+    void cleanupTestCase()
+    {
+        m_termination.reset();
+        m_cameras.reset();
+    }
 
     void idsFollowTheShownPictureAfterAnOlderOneIsDeleted()
     {
@@ -188,6 +198,71 @@ private slots:
             QCOMPARE(model->angle(0), 90);
             QCOMPARE(model->fullPicture(1).size(), QSize(410, 300));
         }
+    }
+
+    // Every way out: the teacher's own ways ask while photos were never exported and
+    // lose them only on "退出"; a session end (SIGTERM, logout) never asks and keeps
+    // them for the next start. What stays on disk is read after the window is gone.
+    void everyWayOutKeepsUnsavedPhotosUnlessTheTeacherSaysSo_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("photos");
+        QTest::addColumn<QString>("answer"); // empty: no question may come
+        QTest::addColumn<bool>("quits");
+        QTest::addColumn<int>("keptPhotos");
+        for (const char *way : {"menu", "window close"}) {
+            QTest::addRow("%s, no photos", way) << way << 0 << "" << true << 0;
+            QTest::addRow("%s, unsaved, keep", way) << way << 1 << "取消" << false << 1;
+            QTest::addRow("%s, unsaved, quit", way) << way << 1 << "退出" << true << 0;
+        }
+        for (const char *way : {"SIGTERM", "SIGHUP", "session end"}) {
+            QTest::addRow("%s, no photos", way) << way << 0 << "" << true << 0;
+            QTest::addRow("%s, unsaved", way) << way << 2 << "" << true << 2;
+        }
+    }
+    void everyWayOutKeepsUnsavedPhotosUnlessTheTeacherSaysSo()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, photos);
+        QFETCH(QString, answer);
+        QFETCH(bool, quits);
+        QFETCH(int, keptPhotos);
+        const QString root = PictureStore::defaultSessionsRoot();
+        {
+            MainWidget window(nullptr);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            MainToolBar_right *bar = rightToolbar(&window);
+            for (int i = 0; i < photos; ++i)
+                bar->addItem(picture(QSize(64, 48), Qt::red), 0);
+            QTRY_COMPARE(PictureStore::readEntries(bar->store()->sessionFolder()).size(), photos);
+            // As the program's main() does.
+            connect(m_termination.get(), &TerminationSignals::received, &window, &MainWidget::endForSessionEnd);
+            QSignalSpy quit(&window, &MainWidget::quitRequested);
+            PromptAnswerer prompt(answer.isEmpty() ? QStringLiteral("取消") : answer);
+            if (way == "menu")
+                QVERIFY(QMetaObject::invokeMethod(child<QObject>(&window, "menuMain"), "exitApplication"));
+            else if (way == "window close")
+                window.close();
+            else if (way == "SIGTERM")
+                ::raise(SIGTERM);
+            else if (way == "SIGHUP")
+                ::raise(SIGHUP);
+            else
+                emit qApp->commitDataRequest(*qApp->findChild<QSessionManager *>());
+            if (quits) {
+                QTRY_COMPARE(quit.count(), 1);
+                QVERIFY(!window.isVisible());
+            } else {
+                QTRY_VERIFY(!prompt.asked.isEmpty());
+                QVERIFY(window.isVisible());
+                QCOMPARE(quit.count(), 0);
+            }
+            QCOMPARE(prompt.asked.isEmpty(), answer.isEmpty());
+        }
+        const QStringList left = PictureStore::abandonedSessions(root);
+        QCOMPARE(PictureStore::countPictures(left), keptPhotos);
+        QCOMPARE(left.size(), keptPhotos ? 1 : 0);
     }
 
     // Quitting asks while photos were never exported; leaving the camera view of

@@ -4,7 +4,9 @@
 #include "whiteboardhost.h"
 #include "camera/simulatedcameras.h"
 
+#include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QStandardPaths>
@@ -20,6 +22,19 @@ bool hasPureRed(const QImage &image)
             if (image.pixel(x, y) == qRgb(255, 0, 0))
                 return true;
     return false;
+}
+
+// Photos listed in the sessions left below the cache's sessions folder.
+int photosInSessions()
+{
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/sessions");
+    int count = 0;
+    for (const QString &folder : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile list(root + QLatin1Char('/') + folder + QStringLiteral("/pictures.json"));
+        if (list.open(QIODevice::ReadOnly))
+            count += QJsonDocument::fromJson(list.readAll()).object().value(QStringLiteral("pictures")).toArray().size();
+    }
+    return count;
 }
 
 QImage grabLiveView(QWidget *camera)
@@ -114,6 +129,28 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(menu, "exitApplication"));
         QCoreApplication::processEvents();
         QVERIFY(camera->isVisible()); // nobody hid it: the host was not told
+    }
+
+    // The host closing its window is not the teacher's answer: a photo never
+    // exported stays in the cache for the next start's offer.
+    void hostClosingKeepsUnsavedPhotos()
+    {
+        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/sessions"))
+            .removeRecursively();
+        {
+            WhiteboardHost host;
+            QString error;
+            QVERIFY2(host.loadPlugin(QStringLiteral(ZOVOZ_PLUGIN_PATH), &error), qPrintable(error));
+            host.resize(1280, 800);
+            host.show();
+            host.showCamera();
+            QWidget *camera = host.cameraWindow();
+            QTRY_VERIFY_WITH_TIMEOUT(hasPureRed(grabLiveView(camera)), 60000);
+            QVERIFY(QMetaObject::invokeMethod(camera->findChild<QObject *>(QStringLiteral("toolBarMidRight")),
+                                              "action_tackphoto"));
+            QTRY_COMPARE(photosInSessions(), 1);
+        }
+        QCOMPARE(photosInSessions(), 1);
     }
 };
 
