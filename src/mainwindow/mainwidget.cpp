@@ -13,6 +13,7 @@
 #include "canvas/graphicsview.h"
 #include "canvas/scene.h"
 #include "ocr/ocrwidget.h"
+#include "recording/recorder.h"
 #include "mainwindow/custompushbutton_4.h"
 #include "gallery/gallerymodel.h"
 #include "mainwindow/panelayout.h"
@@ -386,8 +387,10 @@ void MainWidget::show()
     // and shown again the same cameras must still be opened.
     if (m_shownBefore)
         QMetaObject::invokeMethod(this, &MainWidget::onDeviceNumChanged, Qt::QueuedConnection);
-    else // once the window is on screen, to carry the question
+    else { // once the window is on screen, to carry the question and the tips
         QMetaObject::invokeMethod(this, [this] { ui->toolbarRight->offerRestore(this); }, Qt::QueuedConnection);
+        m_recorder->rescueLeftovers();
+    }
     m_shownBefore = true;
 }
 

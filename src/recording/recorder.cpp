@@ -5,8 +5,10 @@
 #include "recording/microphonesource.h"
 #include "recording/recordingencoder.h"
 #include "recording/recordingfile.h"
+#include "recording/recordingrescue.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -23,6 +25,8 @@ const char kSaved[] = QT_TRANSLATE_NOOP("Recorder", "录制已保存：%1");
 const char kDiskFull[] = QT_TRANSLATE_NOOP("Recorder", "磁盘空间不足，录制已停止，已保存：%1");
 const char kCameraLost[] = QT_TRANSLATE_NOOP("Recorder", "摄像头已断开，录制已停止，已保存：%1");
 const char kFailedKept[] = QT_TRANSLATE_NOOP("Recorder", "录制出错，已保存录好的部分：%1");
+const char kDiskFullLeft[] = QT_TRANSLATE_NOOP("Recorder", "磁盘空间不足，录像未能保存，下次启动时将恢复录好的部分");
+const char kFailedLeft[] = QT_TRANSLATE_NOOP("Recorder", "录制出错，录像未能保存，下次启动时将恢复录好的部分");
 const char kFailed[] = QT_TRANSLATE_NOOP("Recorder", "录制失败：%1");
 
 QString text(const char *source)
@@ -54,6 +58,29 @@ Recorder::Recorder(QObject *parent)
 Recorder::~Recorder()
 {
     stopAndWait(StopReason::Quit, 15000);
+    if (m_rescue) {
+        m_rescue->wait();
+        delete m_rescue;
+    }
+}
+
+void Recorder::rescueLeftovers()
+{
+    if (m_rescue)
+        return;
+    const QStringList folders = m_folders;
+    m_rescue = QThread::create([this, folders] {
+        const QStringList rescued = RecordingRescue::rescueAll(folders);
+        QMetaObject::invokeMethod(this, [this, rescued] { onLeftoversRescued(rescued); }, Qt::QueuedConnection);
+    });
+    m_rescue->start(QThread::LowPriority);
+}
+
+void Recorder::onLeftoversRescued(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        emit notice(text(kSaved).arg(QDir::toNativeSeparators(path)), QFileInfo(path).absolutePath());
+    emit leftoversRescued(paths);
 }
 
 QStringList Recorder::defaultFolders()
@@ -226,17 +253,21 @@ void Recorder::onEncoderFinished(bool ok, const QString &path, const QString &er
     m_state = State::Idle;
     if (wasRecording)
         emit recordingChanged(false);
-    const QString name = QFileInfo(path).fileName();
+    // The notices name the whole path: the teacher learns where the file went.
+    const QString shown = QDir::toNativeSeparators(path);
     const QString folder = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
-    if (diskFull)
-        emit notice(text(kDiskFull).arg(name), folder);
-    else if (!ok && !path.isEmpty())
-        emit notice(text(kFailedKept).arg(name), folder);
-    else if (!ok)
+    const bool leftForNextStart = path.endsWith(QLatin1String(".part"));
+    if (leftForNextStart)
+        emit notice(text(diskFull ? kDiskFullLeft : kFailedLeft), QString());
+    else if (path.isEmpty())
         emit notice(text(kFailed).arg(error), QString());
+    else if (diskFull)
+        emit notice(text(kDiskFull).arg(shown), folder);
+    else if (!ok)
+        emit notice(text(kFailedKept).arg(shown), folder);
     else if (m_stopReason == StopReason::CameraLost)
-        emit notice(text(kCameraLost).arg(name), folder);
+        emit notice(text(kCameraLost).arg(shown), folder);
     else
-        emit notice(text(kSaved).arg(name), folder);
-    emit finished(ok && !path.isEmpty(), path);
+        emit notice(text(kSaved).arg(shown), folder);
+    emit finished(ok && !path.isEmpty() && !leftForNextStart, path);
 }

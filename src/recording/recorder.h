@@ -17,6 +17,7 @@
 #include <functional>
 
 class AudioSource;
+class QThread;
 class QTimer;
 class RecordingEncoder;
 
@@ -57,6 +58,9 @@ public:
     void markPageChanged() { m_pageChanged = true; }
 
     static QStringList defaultFolders();
+    // Rescues recordings a former run left cut off in the folders, off the GUI
+    // thread; each rescued file is told as a saved recording.
+    void rescueLeftovers();
 
 signals:
     void recordingChanged(bool recording);
@@ -64,6 +68,7 @@ signals:
     // A message for the teacher; folder, when not empty, is offered for opening.
     void notice(const QString &text, const QString &folder);
     void finished(bool ok, const QString &path);
+    void leftoversRescued(const QStringList &paths);
 
 private:
     void tick();
@@ -72,6 +77,7 @@ private:
     void stopSound();
     void onEncoderFinished(bool ok, const QString &path, const QString &error, bool diskFull);
     void endRecording(StopReason reason);
+    void onLeftoversRescued(const QStringList &paths);
 
     PageRenderer m_renderer;
     AudioFactory m_audioFactory;
@@ -80,6 +86,7 @@ private:
     RecordingEncoder *m_encoder = nullptr;
     AudioSource *m_audio = nullptr;
     QTimer *m_timer = nullptr;
+    QThread *m_rescue = nullptr;
     QElapsedTimer m_clock;
     FramePacer m_pacer;
     State m_state = State::Idle;

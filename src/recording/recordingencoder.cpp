@@ -2,6 +2,7 @@
 
 #include "app/logging.h"
 #include "recording/recordingfile.h"
+#include "recording/recordingrescue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -169,21 +170,24 @@ void RecordingEncoder::deliver(bool ok, const QString &path, const QString &erro
     emit finished(ok, path, error, diskFull);
 }
 
-// The file is renamed even after a failure: what was written up to the last
-// complete cluster plays, and a teacher would rather have it than nothing.
+// A complete file takes its final name and the user's usual permissions. A file
+// cut short by a failure is rescued into a playable one with its duration; when even
+// that cannot be written (a full disk) the temporary stays for the next start.
 static QString keepFile(const QString &temporary, const QString &finalPath, bool complete)
 {
-    const QFileInfo info(temporary);
-    if (!info.exists())
+    if (!QFileInfo::exists(temporary))
         return QString();
-    if (!complete && info.size() == 0) {
-        QFile::remove(temporary);
-        return QString();
+    if (!complete) {
+        const RecordingRescue::Result rescued = RecordingRescue::rescue(temporary);
+        if (rescued.outcome == RecordingRescue::Outcome::NotRescued)
+            return temporary;
+        return rescued.finalPath;
     }
     if (!QFile::rename(temporary, finalPath)) {
         qCWarning(lcRecording) << "cannot rename the recording to" << finalPath;
         return temporary;
     }
+    RecordingFile::followUserUmask(finalPath);
     return finalPath;
 }
 
@@ -199,6 +203,9 @@ void RecordingEncoder::run(std::shared_ptr<Shared> shared)
         guard = shared->guard;
     }
     const QString temporary = RecordingFile::temporaryPath(finalPath);
+    // Private while it is written; locked so that a rescue of leftovers (another
+    // window of the program starting) leaves it alone.
+    const int inUse = RecordingFile::createPrivate(temporary) ? RecordingRescue::lockInUse(temporary) : -1;
     WebmWriter writer;
     bool ok = writer.open(temporary, settings);
     bool diskFull = false;
@@ -253,7 +260,10 @@ void RecordingEncoder::run(std::shared_ptr<Shared> shared)
     if (!ok) {
         error = writer.errorString();
         qCWarning(lcRecording) << "recording failed:" << error;
+        // A disk that filled at once fails a write before the guard's next look.
+        diskFull = diskFull || writer.diskFull() || !guard.enoughToContinue();
     }
+    RecordingRescue::unlock(inUse);
     const QString kept = keepFile(temporary, finalPath, ok);
     std::lock_guard<std::mutex> lock(shared->mutex);
     qCDebug(lcRecording) << "recording ended" << kept << "frames" << writer.videoFramesWritten() << "pictures not taken"

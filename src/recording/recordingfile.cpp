@@ -3,6 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QCoreApplication>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString RecordingFile::fileName(const QDateTime &moment)
 {
@@ -54,4 +59,39 @@ QString RecordingFile::freePath(const QString &folder, const QDateTime &moment)
 QString RecordingFile::temporaryPath(const QString &finalPath)
 {
     return finalPath + QStringLiteral(".part");
+}
+
+bool RecordingFile::createPrivate(const QString &path)
+{
+    const int handle = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                              S_IRUSR | S_IWUSR);
+    if (handle < 0)
+        return false;
+    // An older file of that name keeps its mode through O_CREAT: make it private too.
+    ::fchmod(handle, S_IRUSR | S_IWUSR);
+    ::close(handle);
+    return true;
+}
+
+// The umask is read from the kernel's view of the process: setting it to read it
+// back would race with every thread creating files meanwhile.
+static mode_t userUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask & 0777);
+            }
+        }
+    }
+    return 022;
+}
+
+void RecordingFile::followUserUmask(const QString &path)
+{
+    ::chmod(QFile::encodeName(path).constData(), 0666 & ~userUmask());
 }

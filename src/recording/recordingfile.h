@@ -21,4 +21,9 @@ public:
     // A path in folder for moment that is not taken yet ("…-2.webm" and so on).
     static QString freePath(const QString &folder, const QDateTime &moment);
     static QString temporaryPath(const QString &finalPath);
+    // Creates an empty file only its owner may read (a recording in progress).
+    static bool createPrivate(const QString &path);
+    // Gives a finished file the permissions the user's umask gives new files, as a
+    // file manager would.
+    static void followUserUmask(const QString &path);
 };

@@ -39,6 +39,7 @@ WebmWriter::~WebmWriter()
 bool WebmWriter::fail(const QString &what, int code)
 {
     m_error = code ? QStringLiteral("%1: %2").arg(what, avError(code)) : what;
+    m_diskFull = code == AVERROR(ENOSPC);
     return false;
 }
 
@@ -67,7 +68,15 @@ bool WebmWriter::open(const QString &path, const Settings &settings)
         release();
         return false;
     }
-    code = avformat_write_header(m_format, nullptr);
+    // A cluster a second, on the disk as soon as it closes: a recording cut off (the
+    // power lost, the program killed) plays as it stands up to its last second, and
+    // is rescued whole from there. Not the muxer's live mode: a finished file keeps
+    // its duration and index.
+    AVDictionary *options = nullptr;
+    av_dict_set_int(&options, "cluster_time_limit", kClusterMs, 0);
+    m_format->flags |= AVFMT_FLAG_FLUSH_PACKETS;
+    code = avformat_write_header(m_format, &options);
+    av_dict_free(&options);
     if (code < 0) {
         fail(QStringLiteral("cannot write the file header"), code);
         release();

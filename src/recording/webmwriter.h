@@ -3,7 +3,8 @@
 // settings) from 32-bit RGB pictures, and optionally Opus sound from 16-bit mono
 // samples. Synchronous and not thread-safe: RecordingEncoder runs it on a thread
 // of its own. A file that is not finished (a crash, a lost disk) still plays up to
-// its last complete cluster, because the muxer writes clusters as they fill.
+// its last complete cluster, because the muxer writes clusters as they close, one
+// a second.
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -21,6 +22,8 @@ struct SwsContext;
 class WebmWriter
 {
 public:
+    // Longest stretch of a cluster: at most this much is lost when the file is cut.
+    static constexpr int kClusterMs = 1000;
     struct Settings
     {
         QSize size;                // even width and height
@@ -50,6 +53,8 @@ public:
     void abandon();
 
     QString errorString() const { return m_error; }
+    // The last failure was the disk running out of room.
+    bool diskFull() const { return m_diskFull; }
     QSize size() const { return m_settings.size; }
     qint64 videoFramesWritten() const { return m_videoFrames; }
 
@@ -64,6 +69,7 @@ private:
 
     Settings m_settings;
     QString m_error;
+    bool m_diskFull = false;
     AVFormatContext *m_format = nullptr;
     AVCodecContext *m_video = nullptr;
     AVCodecContext *m_audio = nullptr;

@@ -4,18 +4,23 @@
 // recording stopped.
 #include "mediaprobe.h"
 #include "standinaudio.h"
+#include "../ocr/smallfilesystem.h"
 
 #include "recording/recorder.h"
 #include "recording/recordingencoder.h"
 #include "recording/recordingfile.h"
+#include "recording/recordingrescue.h"
 #include "recording/webmwriter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 // A page-like picture: white with a pure-red block and a frame number bar.
@@ -62,6 +67,38 @@ bool feed(RecordingEncoder &encoder, const QImage &picture, qint64 frame)
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files);
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+// Three seconds of 320x240 video: finished (duration and index) or left as a
+// killed program leaves it (no trailer, the last cluster never written).
+void writeRecording(const QString &path, int frames, bool finish)
+{
+    WebmWriter writer;
+    WebmWriter::Settings settings;
+    settings.size = QSize(320, 240);
+    QVERIFY2(writer.open(path, settings), qPrintable(writer.errorString()));
+    for (int i = 0; i < frames; ++i)
+        QVERIFY(writer.writeVideo(page(settings.size, i), i));
+    if (finish)
+        QVERIFY(writer.finish());
+    else
+        writer.abandon();
+}
+
+// Writes to the file until the disk has no room left.
+void fillDisk(const QString &path)
+{
+    QFile filler(path);
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(16 * 1024, 'x');
+    while (filler.write(block) > 0) {
+    }
 }
 } // namespace
 
@@ -175,6 +212,144 @@ private slots:
         QVERIFY(filesIn(dir.path()).isEmpty());
     }
 
+    // A recording cut off at several points, found at the next start: what plays is
+    // copied into "<name>.webm" with its duration, and the temporary goes.
+    void cutOffRecordingIsRescued_data()
+    {
+        QTest::addColumn<QString>("cut");
+        QTest::addColumn<int>("minFrames"); // 0: nothing playable, nothing kept
+        QTest::addColumn<int>("maxFrames");
+        QTest::newRow("header only") << "header" << 0 << 0;
+        QTest::newRow("mid-cluster") << "mid" << 1 << 74;
+        QTest::newRow("killed, never finished") << "killed" << 50 << 75;
+        QTest::newRow("whole") << "whole" << 75 << 75;
+    }
+    void cutOffRecordingIsRescued()
+    {
+        QFETCH(QString, cut);
+        QFETCH(int, minFrames);
+        QFETCH(int, maxFrames);
+        QTemporaryDir dir;
+        const QString finalPath = dir.filePath(RecordingFile::fileName(QDateTime(QDate(2024, 3, 5), QTime(14, 25, 1))));
+        const QString part = RecordingFile::temporaryPath(finalPath);
+        writeRecording(part, cut == "header" ? 0 : 75, cut != "killed" && cut != "header");
+        if (cut == "mid") {
+            QFile file(part);
+            QVERIFY(file.resize(file.size() * 55 / 100));
+        }
+        if (cut == "killed") // clusters of a second: it plays as it stands, but a second short at most
+            QVERIFY(MediaProbe::probe(part).videoFrames >= minFrames);
+        // Not the program's own: left alone.
+        QFile foreign(dir.filePath(QStringLiteral("download.webm.part")));
+        QVERIFY(foreign.open(QIODevice::WriteOnly));
+        foreign.close();
+        QCOMPARE(RecordingRescue::leftovers(dir.path()), QStringList{part});
+
+        if (minFrames == 0)
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("nothing playable")));
+        const QStringList rescued = RecordingRescue::rescueAll({dir.path()});
+        QVERIFY(!QFileInfo::exists(part));
+        QVERIFY(QFileInfo::exists(foreign.fileName()));
+        if (minFrames == 0) {
+            QVERIFY(rescued.isEmpty());
+            QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("download.webm.part")});
+            return;
+        }
+        QCOMPARE(rescued, QStringList{finalPath});
+        QVERIFY(MediaProbe::decodesToTheEnd(finalPath));
+        const MediaProbe::Info info = MediaProbe::probe(finalPath);
+        QVERIFY2(info.videoFrames >= minFrames && info.videoFrames <= maxFrames,
+                 qPrintable(QString::number(info.videoFrames)));
+        QVERIFY2(qAbs(info.duration - info.videoFrames / 25.0) < 0.1, qPrintable(QString::number(info.duration)));
+    }
+
+    // Only its owner may read a recording in progress (and a rescue leaves it alone);
+    // the finished file gets what the user's umask gives any new file.
+    void recordingInProgressIsPrivate_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::newRow("022") << 022;
+        QTest::newRow("002") << 002;
+        QTest::newRow("077") << 077;
+    }
+    void recordingInProgressIsPrivate()
+    {
+        QFETCH(int, umask);
+        const mode_t before = ::umask(mode_t(umask));
+        auto restore = qScopeGuard([before] { ::umask(before); });
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("private.webm"));
+        const QString part = RecordingFile::temporaryPath(path);
+        RecordingEncoder encoder;
+        WebmWriter::Settings settings;
+        settings.size = QSize(320, 240);
+        encoder.start(path, settings, DiskSpaceGuard());
+        for (int frame = 0; frame < 10; ++frame)
+            QVERIFY(feed(encoder, page(settings.size, frame), frame));
+        QTRY_VERIFY(QFileInfo(part).size() > 0);
+        QCOMPARE(modeOf(part), mode_t(0600));
+        QCOMPARE(RecordingRescue::rescue(part).outcome, RecordingRescue::Outcome::InUse);
+        encoder.finish();
+        const Outcome outcome = waitForOutcome(encoder);
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        QCOMPARE(modeOf(path), mode_t(0666 & ~umask));
+    }
+
+    // A disk that fills at once: the notice does not claim a saved file, the part
+    // stays, and the next start makes a playable file of it once there is room.
+    void suddenlyFullDiskIsToldTrulyAndRescuedLater()
+    {
+        SmallFileSystem disk(4096);
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        QStringList notices;
+        QString part;
+        {
+            Recorder recorder;
+            recorder.setFolders({disk.path()});
+            int frame = 0;
+            // Noise: every frame takes room on the disk.
+            recorder.setPageRenderer([&frame](const QSize &size) {
+                QImage picture = page(size, ++frame);
+                for (int y = 0; y < size.height(); y += 2)
+                    for (int x = 0; x < size.width(); x += 2)
+                        picture.setPixel(x, y, QRandomGenerator::global()->generate() | 0xff000000u);
+                return picture;
+            });
+            recorder.setAudioFactory([](QObject *parent) { return new NoDeviceSource(parent); });
+            // Filled between two looks of the guard: the next write finds no room.
+            recorder.setFreeSpace([](const QString &) { return DiskSpaceGuard::kReserveBytes * 4; });
+            connect(&recorder, &Recorder::notice, this, [&](const QString &text, const QString &) { notices << text; });
+            QSignalSpy finished(&recorder, &Recorder::finished);
+            QVERIFY(recorder.start(QSize(800, 600)));
+            part = RecordingFile::temporaryPath(recorder.currentPath());
+            // Past the header: a second of pictures is on the disk.
+            QTRY_VERIFY(QFileInfo(part).size() > 64 * 1024);
+            fillDisk(disk.filePath(QStringLiteral("filler")));
+            QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+            QVERIFY(!finished.first().at(0).toBool());
+        }
+        QCOMPARE(notices.last(), QStringLiteral("磁盘空间不足，录像未能保存，下次启动时将恢复录好的部分"));
+        QVERIFY(QFileInfo::exists(part));
+        QCOMPARE(filesIn(disk.path()).size(), 2); // the part and the filler
+
+        QVERIFY(QFile::remove(disk.filePath(QStringLiteral("filler"))));
+        Recorder nextStart;
+        nextStart.setFolders({disk.path()});
+        QSignalSpy notice(&nextStart, &Recorder::notice);
+        QSignalSpy rescued(&nextStart, &Recorder::leftoversRescued);
+        nextStart.rescueLeftovers();
+        QTRY_COMPARE_WITH_TIMEOUT(rescued.count(), 1, 60000);
+        const QString path = part.chopped(5);
+        QCOMPARE(rescued.first().at(0).toStringList(), QStringList{path});
+        QCOMPARE(notice.count(), 1);
+        QCOMPARE(notice.first().at(0).toString(), QStringLiteral("录制已保存：%1").arg(path));
+        QCOMPARE(notice.first().at(1).toString(), disk.path());
+        QVERIFY(!QFileInfo::exists(part));
+        QVERIFY(MediaProbe::decodesToTheEnd(path));
+        QVERIFY(MediaProbe::probe(path).duration > 0.5);
+    }
+
     void recorderPacesTheRenderedPage_data()
     {
         QTest::addColumn<bool>("microphone");
@@ -224,7 +399,7 @@ private slots:
         }
         const QString noMicrophone = QStringLiteral("未检测到麦克风，录制的视频没有声音");
         QCOMPARE(notices.count(noMicrophone), microphone ? 0 : 1);
-        QVERIFY(notices.contains(QStringLiteral("录制已保存：%1").arg(QFileInfo(path).fileName())));
+        QVERIFY(notices.contains(QStringLiteral("录制已保存：%1").arg(path)));
         QCOMPARE(QFileInfo(path).absolutePath(), dir.filePath(QStringLiteral("Videos")));
 
         const MediaProbe::Info info = MediaProbe::probe(path);

@@ -5,6 +5,7 @@
 #include "mediaprobe.h"
 
 #include "app/globals.h"
+#include "app/terminationsignals.h"
 #include "canvas/graphicsview.h"
 #include "mainwindow/customlabel.h"
 #include "mainwindow/mainwidget.h"
@@ -22,10 +23,12 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QSessionManager>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <memory>
 #include <unistd.h>
 
@@ -160,7 +163,7 @@ private slots:
         QCOMPARE(QFileInfo(path).absolutePath(), QDir(videosFolder()).absolutePath());
         QVERIFY(QFileInfo(path).fileName().startsWith(QStringLiteral("Nuvik展台录制-")));
         QTRY_VERIFY(notice(window.get())->isVisible());
-        QCOMPARE(notice(window.get())->text(), QStringLiteral("录制已保存：%1").arg(QFileInfo(path).fileName()));
+        QCOMPARE(notice(window.get())->text(), QStringLiteral("录制已保存：%1").arg(path));
         QVERIFY(notice(window.get())->openFolderButton()->isVisible());
         QCOMPARE(notice(window.get())->openFolderButton()->text(), QStringLiteral("打开文件夹"));
 
@@ -201,6 +204,8 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::newRow("quit") << "quit";
         QTest::newRow("back to the whiteboard") << "whiteboard";
+        QTest::newRow("SIGTERM") << "SIGTERM";
+        QTest::newRow("session end") << "session end";
     }
     void endingWithTheProgram()
     {
@@ -220,13 +225,24 @@ private slots:
         if (how == QLatin1String("quit")) {
             // The program deletes its window when its event loop ends.
             window.reset();
-        } else {
+        } else if (how == QLatin1String("whiteboard")) {
             QSignalSpy hidden(window.get(), &MainWidget::hideWidget);
             QVERIFY(QMetaObject::invokeMethod(window->findChild<QObject *>(QStringLiteral("menuMain")),
                                               "exitApplication"));
             QCOMPARE(hidden.count(), 1);
             QVERIFY(!window->recorder()->isRecording());
             QTRY_COMPARE_WITH_TIMEOUT(window->recorder()->state(), Recorder::State::Idle, 60000);
+        } else {
+            // Logout or shutdown: the file is complete before the program quits.
+            TerminationSignals termination;
+            connect(&termination, &TerminationSignals::received, window.get(), &MainWidget::endForSessionEnd);
+            QSignalSpy quit(window.get(), &MainWidget::quitRequested);
+            if (how == QLatin1String("SIGTERM"))
+                ::raise(SIGTERM);
+            else
+                emit qApp->commitDataRequest(*qApp->findChild<QSessionManager *>());
+            QTRY_COMPARE(quit.count(), 1);
+            QCOMPARE(window->recorder()->state(), Recorder::State::Idle);
         }
         QVERIFY(QFileInfo::exists(path));
         QVERIFY(!QFileInfo::exists(path + QStringLiteral(".part")));
@@ -249,7 +265,7 @@ private slots:
         const QString path = finishedFile(finished);
         QVERIFY(!path.isEmpty());
         QTRY_COMPARE(notice(window.get())->text(),
-                     QStringLiteral("摄像头已断开，录制已停止，已保存：%1").arg(QFileInfo(path).fileName()));
+                     QStringLiteral("摄像头已断开，录制已停止，已保存：%1").arg(path));
         QVERIFY(MediaProbe::probe(path).duration > 0.5);
     }
 
@@ -284,7 +300,7 @@ private slots:
         const QString path = finishedFile(finished);
         QVERIFY(!path.isEmpty());
         QTRY_COMPARE(notice(window.get())->text(),
-                     QStringLiteral("磁盘空间不足，录制已停止，已保存：%1").arg(QFileInfo(path).fileName()));
+                     QStringLiteral("磁盘空间不足，录制已停止，已保存：%1").arg(path));
         QVERIFY(notice(window.get())->openFolderButton()->isVisible());
         // Nothing more may start until there is room again.
         QVERIFY(!recorder->start(window->size()));

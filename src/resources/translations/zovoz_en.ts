@@ -683,6 +683,14 @@
         <translation>Recording error: the part so far was saved: %1</translation>
     </message>
     <message>
+        <source>磁盘空间不足，录像未能保存，下次启动时将恢复录好的部分</source>
+        <translation>Disk full: the recording could not be saved; what was recorded will be recovered at the next start</translation>
+    </message>
+    <message>
+        <source>录制出错，录像未能保存，下次启动时将恢复录好的部分</source>
+        <translation>Recording error: the recording could not be saved; what was recorded will be recovered at the next start</translation>
+    </message>
+    <message>
         <source>录制失败：%1</source>
         <translation>Recording failed: %1</translation>
     </message>
