@@ -75,7 +75,7 @@ mode_t modeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
 }
 
-// Three seconds of 320x240 video: finished (duration and index) or left as a
+// Seconds of 320x240 video: finished (duration and index) or left as a
 // killed program leaves it (no trailer, the last cluster never written).
 void writeRecording(const QString &path, int frames, bool finish)
 {
@@ -220,9 +220,10 @@ private slots:
         QTest::addColumn<int>("minFrames"); // 0: nothing playable, nothing kept
         QTest::addColumn<int>("maxFrames");
         QTest::newRow("header only") << "header" << 0 << 0;
-        QTest::newRow("mid-cluster") << "mid" << 1 << 74;
-        QTest::newRow("killed, never finished") << "killed" << 50 << 75;
-        QTest::newRow("whole") << "whole" << 75 << 75;
+        QTest::newRow("mid-cluster") << "mid" << 1 << 89;
+        // Clusters of a second: no more than the last second is lost.
+        QTest::newRow("killed, never finished") << "killed" << 90 - 25 << 90;
+        QTest::newRow("whole") << "whole" << 90 << 90;
     }
     void cutOffRecordingIsRescued()
     {
@@ -232,12 +233,12 @@ private slots:
         QTemporaryDir dir;
         const QString finalPath = dir.filePath(RecordingFile::fileName(QDateTime(QDate(2024, 3, 5), QTime(14, 25, 1))));
         const QString part = RecordingFile::temporaryPath(finalPath);
-        writeRecording(part, cut == "header" ? 0 : 75, cut != "killed" && cut != "header");
+        writeRecording(part, cut == "header" ? 0 : 90, cut != "killed" && cut != "header");
         if (cut == "mid") {
             QFile file(part);
             QVERIFY(file.resize(file.size() * 55 / 100));
         }
-        if (cut == "killed") // clusters of a second: it plays as it stands, but a second short at most
+        if (cut == "killed") // it plays as it stands
             QVERIFY(MediaProbe::probe(part).videoFrames >= minFrames);
         // Not the program's own: left alone.
         QFile foreign(dir.filePath(QStringLiteral("download.webm.part")));
