@@ -240,10 +240,13 @@ private slots:
         QFETCH(bool, beforeStart);
         QFETCH(int, written);
         QTemporaryDir folder;
-        QList<QPixmap> pictures;
-        for (int i = 0; i < 6; ++i)
-            pictures << solid(64, 48);
-        ExportFileWorker worker(folder.path(), &pictures);
+        QList<ExportPicture> pictures;
+        for (int i = 0; i < 6; ++i) {
+            ExportPicture picture;
+            picture.image = solid(64, 48).toImage();
+            pictures << picture;
+        }
+        ExportFileWorker worker(folder.path(), pictures);
         worker.setMaxThreads(1);
         QSignalSpy finished(&worker, &ExportFileWorker::workFinished);
         if (beforeStart)
