@@ -261,7 +261,7 @@ private slots:
             QCOMPARE(prompt.asked.isEmpty(), answer.isEmpty());
         }
         const QStringList left = PictureStore::abandonedSessions(root);
-        QCOMPARE(PictureStore::countPictures(left), keptPhotos);
+        QCOMPARE(PictureStore::countUnsavedPictures(left), keptPhotos);
         QCOMPARE(left.size(), keptPhotos ? 1 : 0);
     }
 
