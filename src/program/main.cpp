@@ -1,4 +1,5 @@
 // Entry of the stand-alone program: single instance, update check, main window.
+#include "app/deployconfig.h"
 #include "app/languagechoice.h"
 #include "app/logging.h"
 #include "app/runtimedir.h"
@@ -6,12 +7,30 @@
 #include "app/singleinstanceguard.h"
 #include "app/terminationsignals.h"
 #include "app/translations.h"
+#include "app/usersettings.h"
 #include "mainwindow/mainwidget.h"
 #include "update/applicationstart.h"
 #include "update/getupdatezip.h"
+#include "update/installcommand.h"
+#include "update/updaterefusal.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+
+// The new version starts from this process: as this teacher, with this session's
+// environment (input method, session bus) and working folder. The launcher finds
+// the program where the install put it; without one, the program's own path,
+// taken before the install replaced its folder.
+static void startNewVersion(const QString &programPath)
+{
+    const QString launcher = DeployConfig::updateLauncher();
+    const QString started = QFileInfo(launcher).isExecutable() ? launcher : programPath;
+    if (!QProcess::startDetached(started, QStringList(), QDir::currentPath()))
+        qCWarning(lcUpdate) << "update: the new version could not be started:" << started;
+}
 
 int main(int argc, char *argv[])
 {
@@ -38,18 +57,22 @@ int main(int argc, char *argv[])
         return 0;
     }
     channel.listen();
+    const QString programPath = QCoreApplication::applicationFilePath();
+    InstallCommand::removeStaleDownloads(InstallCommand::downloadRoot());
 
     auto *splash = new ApplicationStart(nullptr);
     splash->show();
-    if (splash->checkUpdate()) {
+    if (splash->checkUpdate()
+        && !UpdateRefusal::refusedOn(UserSettings::ensureFile(), splash->getVersion(), QDate::currentDate())) {
         auto *dialog = new GetUpdateZip(QCoreApplication::translate("main", "新版本升级"), splash->getDownloadUrl(), nullptr);
+        dialog->setOfferedVersion(splash->getVersion());
         splash->hide();
         dialog->show();
         if (splash->isConstraint())
             dialog->installAuto();
         if (dialog->exec() == 1) {
             guard.release();
-            QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList());
+            startNewVersion(programPath);
             delete dialog;
             delete splash;
             return 0;

@@ -3,10 +3,11 @@
 #include "app/deployconfig.h"
 #include "app/logging.h"
 #include "app/publicfunction.h"
-#include "update/installcommand.h"
+#include "app/usersettings.h"
 #include "update/updatecheck.h"
 #include "update/signatureverifier.h"
 #include "update/updateprogress.h"
+#include "update/updaterefusal.h"
 #include "widgets/fonts.h"
 #include "widgets/palette.h"
 #include "ui_getupdatezip.h"
@@ -32,18 +33,6 @@
 
 namespace {
 
-// The detached installer is reparented, so its end is seen through /proc: gone, or
-// a zombie its new parent has not reaped yet.
-bool processRunning(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const int close = line.lastIndexOf(')');
-    return close >= 0 && close + 2 < line.size() && line.at(close + 2) != 'Z';
-}
-
 void setPixelFont(QWidget *widget, int pixelSize, int weight = -1)
 {
     widget->setFont(pixelFont(widget->font(), pixelSize, weight));
@@ -65,8 +54,8 @@ GetUpdateZip::GetUpdateZip(const QString &title, const QString &downloadAddress,
 GetUpdateZip::~GetUpdateZip()
 {
     // An install the administrator is approving or running goes on without us.
-    if (m_privilegedInstall && m_privilegedInstall->state() != QProcess::NotRunning)
-        m_privilegedInstall->setParent(nullptr);
+    if (m_install && m_install->state() != QProcess::NotRunning)
+        m_install->setParent(nullptr);
     delete ui;
 }
 
@@ -162,11 +151,8 @@ void GetUpdateZip::onBtnUpdateClicked()
         return failDownload();
     downloadFile();
     if (m_complete && !m_closed && verifyArchive() && !m_closed) {
-        // From here the install command owns the archive and removes it; the empty
-        // folder goes with the next attempt.
-        m_downloadFolder->setAutoRemove(false);
-        if (startInstall())
-            return;
+        startInstall();
+        return;
     }
     failDownload();
 }
@@ -175,15 +161,25 @@ void GetUpdateZip::onBtnUpdateClicked()
 void GetUpdateZip::failDownload()
 {
     discardDownload();
-    showFailure();
+    showFailure(tr("下载失败"));
+}
+
+// The approval the desktop could not get (dismissed, refused, no agent, no pkexec)
+// is asked for again tomorrow, not at every start of today.
+void GetUpdateZip::failInstall(InstallCommand::Outcome outcome)
+{
+    discardDownload();
+    if (outcome == InstallCommand::Outcome::ApprovalMissing) {
+        UpdateRefusal::remember(UserSettings::ensureFile(), m_offeredVersion, QDate::currentDate());
+        showFailure(tr("需要管理员授权"));
+    } else {
+        showFailure(tr("安装失败"));
+    }
 }
 
 QString GetUpdateZip::downloadRoot()
 {
-    QString root = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (root.isEmpty())
-        root = QDir::tempPath() + QStringLiteral("/NuvikZovoz-cache");
-    return root;
+    return InstallCommand::downloadRoot();
 }
 
 bool GetUpdateZip::needsAdministrator(const QString &programDirectory)
@@ -202,9 +198,7 @@ bool GetUpdateZip::prepareDownload()
     }
     const QString root = downloadRoot();
     QDir rootDir(root);
-    const QStringList stale = rootDir.entryList({QStringLiteral("update-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &name : stale)
-        QDir(rootDir.filePath(name)).removeRecursively();
+    InstallCommand::removeStaleDownloads(root);
     if (!QDir().mkpath(root))
         return false;
     m_downloadFolder = std::make_unique<QTemporaryDir>(rootDir.filePath(QStringLiteral("update-XXXXXX")));
@@ -212,10 +206,13 @@ bool GetUpdateZip::prepareDownload()
         qCWarning(lcUpdate) << "update: no download folder in" << root;
         return false;
     }
-    m_archivePath = InstallCommand::archivePath(m_downloadFolder->path(), QDateTime::currentDateTime());
+    m_archivePath = InstallCommand::archivePath(m_downloadFolder->path(), QDateTime::currentDateTime(),
+                                                m_downloadAddress);
+    m_signaturePath = m_archivePath + QStringLiteral(".sig");
     m_archive.setFileName(m_archivePath);
     // Unbuffered, so that a full disk shows at the write that failed.
-    if (!m_archive.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+    if (!m_archive.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)
+        || !m_archive.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
         qCWarning(lcUpdate) << "update: cannot write" << m_archivePath << m_archive.errorString();
         return false;
     }
@@ -237,9 +234,9 @@ void GetUpdateZip::onBtnCancelClicked()
     m_loop.quit();
 }
 
-void GetUpdateZip::showFailure()
+void GetUpdateZip::showFailure(const QString &text)
 {
-    ui->label_finishTip->setText(tr("下载失败"));
+    ui->label_finishTip->setText(text);
     ui->label_finishTip->setStyleSheet(QStringLiteral("QLabel{color:red;}"));
     ui->pushButton_restart->setText(tr("确定"));
     auto *timer = new QTimer(this);
@@ -262,8 +259,30 @@ QNetworkRequest GetUpdateZip::limitedRequest(const QString &address) const
 {
     QNetworkRequest request{QUrl(address)};
     request.setTransferTimeout(DeployConfig::updateStallTimeoutMs());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(UpdateCheck::kMaxRedirects);
     return request;
+}
+
+// Qt follows a redirect only as safe as the address it came from (never https to
+// http), at most kMaxRedirects of them; each target must also be one a release
+// may come from, or the reply ends.
+void GetUpdateZip::checkRedirects(QNetworkReply *reply, const std::function<void()> &refuse)
+{
+    auto from = std::make_shared<QUrl>(reply->url());
+    connect(reply, &QNetworkReply::redirected, this, [from, refuse](const QUrl &target) {
+        const bool allowed = UpdateCheck::redirectAllowed(*from, target);
+        *from = from->resolved(target);
+        if (allowed)
+            return;
+        qCWarning(lcUpdate) << "update download refused: redirect to" << target;
+        refuse();
+    });
+}
+
+static bool answeredOk(const QNetworkReply *reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
 }
 
 void GetUpdateZip::refuseDownload(const char *reason)
@@ -292,6 +311,7 @@ void GetUpdateZip::downloadFile()
         if (announced > m_maxArchiveBytes)
             refuseDownload("the announced size is above Update/maxArchiveBytes");
     });
+    checkRedirects(m_reply, [this] { refuseDownload("redirect to an address that is not allowed"); });
     QTimer overall;
     overall.setSingleShot(true);
     connect(&overall, &QTimer::timeout, this, [this] { refuseDownload("Update/downloadTimeoutMs passed"); });
@@ -300,10 +320,13 @@ void GetUpdateZip::downloadFile()
         loop.exec();
     if (m_reply->isRunning() && !m_refused)
         m_reply->abort();
-    // Only a transfer that ended without error and without a refusal counts,
-    // whatever the progress said.
-    if (!m_reply->isFinished() || m_reply->error() != QNetworkReply::NoError || m_refused)
-        m_complete = false;
+    // Only a transfer that ended without error, without a refusal and with the
+    // release itself (not a redirect's or an error page's body) counts.
+    const bool endedCleanly = m_reply->isFinished() && m_reply->error() == QNetworkReply::NoError && !m_refused
+                              && answeredOk(m_reply);
+    const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    m_complete = UpdateProgress::downloadComplete(m_archiveBytes, announced.isValid() ? announced.toLongLong() : -1,
+                                                  endedCleanly);
     m_reply->disconnect(this);
     m_reply->abort();
     m_reply = nullptr;
@@ -315,6 +338,8 @@ void GetUpdateZip::readReplyData()
     if (!m_reply || m_refused)
         return;
     const QByteArray data = m_reply->readAll();
+    if (!answeredOk(m_reply))
+        return;
     if (m_archiveBytes + data.size() > m_maxArchiveBytes)
         return refuseDownload("the archive is larger than Update/maxArchiveBytes");
     if (m_archive.write(data) != data.size()) {
@@ -328,8 +353,6 @@ void GetUpdateZip::onDownloadProgress(qlonglong bytesReceived, qlonglong bytesTo
 {
     if (bytesTotal > 0 && bytesReceived > bytesTotal)
         return refuseDownload("more bytes than announced");
-    if (UpdateProgress::isComplete(bytesReceived, bytesTotal))
-        m_complete = true;
     ui->label_slider->mSizeChanged(bytesReceived, bytesTotal);
     const QString percent = UpdateProgress::percentText(bytesReceived, bytesTotal);
     if (!percent.isEmpty())
@@ -354,7 +377,10 @@ QByteArray GetUpdateZip::downloadSignature()
         if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxSignatureBytes)
             refuse();
     });
+    checkRedirects(reply, refuse);
     connect(reply, &QNetworkReply::readyRead, this, [&] {
+        if (!answeredOk(reply))
+            return void(reply->readAll());
         signature += reply->read(kMaxSignatureBytes + 1 - signature.size());
         if (signature.size() > kMaxSignatureBytes)
             refuse();
@@ -368,7 +394,7 @@ QByteArray GetUpdateZip::downloadSignature()
     if (!tooLarge && reply->isFinished())
         signature += reply->read(kMaxSignatureBytes + 1 - signature.size());
     const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError && !tooLarge
-                    && signature.size() <= kMaxSignatureBytes;
+                    && answeredOk(reply) && signature.size() <= kMaxSignatureBytes;
     reply->disconnect(this);
     reply->abort();
     return ok ? signature : QByteArray();
@@ -383,80 +409,64 @@ bool GetUpdateZip::verifyArchive()
         qCWarning(lcUpdate) << "update refused:" << SignatureVerifier::describe(result);
         return false;
     }
-    return true;
+    return saveSignature(signature);
 }
 
-bool GetUpdateZip::startInstall()
+// The helper checks the signature again itself, from its own copy.
+bool GetUpdateZip::saveSignature(const QByteArray &signature)
 {
-    const QString user = InstallCommand::currentUser();
-    if (needsAdministrator(programDirectory()))
-        return startPrivilegedInstall(user);
-    qint64 pid = 0;
-    const QStringList arguments = InstallCommand::bashArguments(
-        programDirectory(), m_archivePath, DeployConfig::updateLauncher(), user);
-    if (!QProcess::startDetached(QStringLiteral("bash"), arguments, QString(), &pid)) {
-        qCWarning(lcUpdate) << "update: the install command could not be started";
+    QFile file(m_signaturePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || file.write(signature) != signature.size()
+        || !file.flush()) {
+        qCWarning(lcUpdate) << "update: cannot write" << m_signaturePath << file.errorString();
         return false;
     }
-    m_result = 1;
-    watchInstaller(pid);
     return true;
 }
 
-// The installed helper runs as root after the administrator's prompt. pkexec must
-// stay our child (it refuses an orphaned caller) and its end tells whether the
-// prompt was refused; its output goes nowhere, so that it lives on when the
-// helper stops this process.
-bool GetUpdateZip::startPrivilegedInstall(const QString &user)
+// The helper runs as our child, through pkexec when the program folder is the
+// administrator's (pkexec refuses an orphaned caller, and its answer tells a refused
+// approval from a failed install). Its output goes nowhere: it must not block on a
+// pipe nobody reads when this process ends first.
+void GetUpdateZip::startInstall()
 {
-    m_privilegedInstall = new QProcess(this);
-    m_privilegedInstall->setStandardInputFile(QProcess::nullDevice());
-    m_privilegedInstall->setStandardOutputFile(QProcess::nullDevice());
-    m_privilegedInstall->setStandardErrorFile(QProcess::nullDevice());
-    connect(m_privilegedInstall, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
-            [this](int exitCode, QProcess::ExitStatus status) {
-                onPrivilegedInstallFinished(status == QProcess::NormalExit ? exitCode : -1);
+    const bool privileged = needsAdministrator(programDirectory());
+    const QString helper = DeployConfig::updateInstallHelper();
+    m_install = new QProcess(this);
+    m_install->setStandardInputFile(QProcess::nullDevice());
+    m_install->setStandardOutputFile(QProcess::nullDevice());
+    m_install->setStandardErrorFile(QProcess::nullDevice());
+    connect(m_install, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            [this, privileged](int exitCode, QProcess::ExitStatus status) {
+                onInstallFinished(privileged, true, status == QProcess::NormalExit ? exitCode : -1);
             });
-    qCInfo(lcUpdate) << "update: the program folder is not writable; asking for the administrator";
-    m_privilegedInstall->start(QStringLiteral("pkexec"),
-                               InstallCommand::privilegedArguments(DeployConfig::updateInstallHelper(),
-                                                                   programDirectory(), m_archivePath,
-                                                                   DeployConfig::updateLauncher(), user));
-    if (!m_privilegedInstall->waitForStarted(10000)) {
-        qCWarning(lcUpdate) << "update: pkexec could not be started";
-        return false;
+    connect(m_install, &QProcess::errorOccurred, this, [this, privileged](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            onInstallFinished(privileged, false, -1);
+    });
+    if (privileged) {
+        qCInfo(lcUpdate) << "update: the program folder is not writable; asking for the administrator";
+        m_install->start(QStringLiteral("pkexec"),
+                         InstallCommand::privilegedArguments(helper, m_archivePath, m_signaturePath));
+    } else {
+        m_install->start(helper, InstallCommand::helperArguments(m_archivePath, m_signaturePath));
     }
-    return true;
 }
 
-// Still running after the helper ended: the install happened without stopping us
-// (then start-up starts the new version), or the administrator said no (126, 127)
-// or the helper failed. There is no second prompt.
-void GetUpdateZip::onPrivilegedInstallFinished(int exitCode)
+void GetUpdateZip::onInstallFinished(bool privileged, bool started, int exitCode)
 {
-    if (exitCode == 0) {
+    const InstallCommand::Outcome outcome = InstallCommand::outcome(privileged, started, exitCode);
+    if (outcome == InstallCommand::Outcome::Installed) {
+        qCInfo(lcUpdate) << "update: installed";
+        discardDownload();
         m_result = 1;
         m_loop.quit();
         return;
     }
-    qCWarning(lcUpdate) << "update: the administrator's approval was refused or the install failed, code"
+    qCWarning(lcUpdate) << "update: not installed;" << (started ? "the helper or pkexec answered" : "could not start")
                         << exitCode;
-    failDownload();
-}
-
-// The install command normally ends this process. Should it finish while we still
-// run (this process was not among those it stopped), the install is over all the
-// same: leave the dialog so that start-up starts the new version.
-void GetUpdateZip::watchInstaller(qint64 pid)
-{
-    m_installerWatch = new QTimer(this);
-    connect(m_installerWatch, &QTimer::timeout, this, [this, pid] {
-        if (processRunning(pid))
-            return;
-        m_installerWatch->stop();
-        m_loop.quit();
-    });
-    m_installerWatch->start(200);
+    failInstall(outcome);
 }
 
 void GetUpdateZip::paintEvent(QPaintEvent *)

@@ -1,10 +1,11 @@
 #pragma once
-// Update dialog: offers the new version, downloads it into a private folder of the
-// user with a progress bar, checks the maker's signature there and starts the
-// install command: detached when the user may write the program folder, else
-// through pkexec and the desktop's administrator prompt. Runs its own loop before
-// the main window exists; exec() returns 1 once the install was started (or, with
-// the prompt, has run).
+// Update dialog: offers the new version, downloads it and its signature into a
+// private folder of the user with a progress bar, checks the maker's signature and
+// hands both to the install helper: directly when the user owns the program folder,
+// else through pkexec and the desktop's administrator prompt. It waits for the
+// helper; exec() returns 1 once the new version is installed, and start-up then
+// starts it as this user, in this session. A failure says what failed: the
+// download, the administrator's approval or the install.
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -12,6 +13,9 @@
 #include <QString>
 #include <QWidget>
 
+#include "update/installcommand.h"
+
+#include <functional>
 #include <memory>
 
 class QNetworkReply;
@@ -43,6 +47,8 @@ public:
     QString programDirectory() const;
     QString archivePath() const { return m_archivePath; }
 
+    // The offered version, remembered when the administrator's approval is refused.
+    void setOfferedVersion(const QString &versionCode) { m_offeredVersion = versionCode; }
     // Where downloads are kept until installed: a folder of the user's cache.
     static QString downloadRoot();
     // True when this user cannot change the program folder himself.
@@ -66,19 +72,20 @@ private slots:
 private:
     void initWidget();
     void showDownloading();
-    void showFailure();
+    void showFailure(const QString &text);
     void failDownload();
+    void failInstall(InstallCommand::Outcome outcome);
     bool prepareDownload();
     void discardDownload();
     void downloadFile();
     QByteArray downloadSignature();
+    bool saveSignature(const QByteArray &signature);
     QNetworkRequest limitedRequest(const QString &address) const;
+    void checkRedirects(QNetworkReply *reply, const std::function<void()> &refuse);
     void refuseDownload(const char *reason);
     bool verifyArchive();
-    bool startInstall();
-    bool startPrivilegedInstall(const QString &user);
-    void onPrivilegedInstallFinished(int exitCode);
-    void watchInstaller(qint64 pid);
+    void startInstall();
+    void onInstallFinished(bool privileged, bool started, int exitCode);
 
     Ui::GetUpdateZip *ui;
     QString m_downloadAddress;
@@ -92,10 +99,11 @@ private:
     qint64 m_maxArchiveBytes = 0;
     bool m_refused = false;
     QDeadlineTimer m_deadline;
-    QProcess *m_privilegedInstall = nullptr;
+    QProcess *m_install = nullptr;
+    QString m_signaturePath;
+    QString m_offeredVersion;
     bool m_complete = false;
     bool m_started = false;
     bool m_closed = false;
     QString m_programDirectory;
-    QTimer *m_installerWatch = nullptr;
 };

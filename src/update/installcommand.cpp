@@ -1,52 +1,50 @@
 #include "update/installcommand.h"
 
-#include <pwd.h>
-#include <unistd.h>
+#include <QDir>
+#include <QStandardPaths>
+#include <QUrl>
 
-QString InstallCommand::archivePath(const QString &folder, const QDateTime &now)
+QString InstallCommand::archivePath(const QString &folder, const QDateTime &now, const QString &downloadAddress)
 {
-    return QStringLiteral("%1/update_%2.tar.gz")
-        .arg(folder, now.toString(QStringLiteral("yyyyMMddhhmmss")));
+    const bool package = QUrl(downloadAddress).path().endsWith(QLatin1String(".deb"), Qt::CaseInsensitive);
+    return QStringLiteral("%1/update_%2.%3")
+        .arg(folder, now.toString(QStringLiteral("yyyyMMddhhmmss")),
+             package ? QStringLiteral("deb") : QStringLiteral("tar.gz"));
 }
 
-// Run through pkexec the steps run as root: the stop is limited to the user's own
-// copies (other users on the machine keep working) and the new version starts as
-// that user again, not as root.
-QStringList InstallCommand::scriptSteps()
+QStringList InstallCommand::helperArguments(const QString &archive, const QString &signature)
 {
-    return {
-        QStringLiteral(R"(mkdir "$1/temp";)"),
-        QStringLiteral(R"(tar -zxvmf "$2" -C "$1/temp";)"),
-        QStringLiteral(R"(killall -9 -u "$4" NuvikZovoz;)"),
-        QStringLiteral(R"(rsync -a --force "$1"/temp/* "$1/";)"),
-        QStringLiteral(R"(rm -rf "$1/temp";)"),
-        QStringLiteral(R"(rm -rf "$2";)"),
-        QStringLiteral("sync;"),
-        QStringLiteral(R"sh(if [ "$(id -u)" -eq 0 ]; then runuser -u "$4" -- "$3"; else "$3"; fi)sh"),
-    };
+    return {archive, signature};
 }
 
-QString InstallCommand::script()
+QStringList InstallCommand::privilegedArguments(const QString &helper, const QString &archive,
+                                                const QString &signature)
 {
-    return scriptSteps().join(QString());
+    return {helper, archive, signature};
 }
 
-QStringList InstallCommand::bashArguments(const QString &programDir, const QString &archive,
-                                          const QString &launcher, const QString &user)
+InstallCommand::Outcome InstallCommand::outcome(bool privileged, bool started, int exitCode)
 {
-    return {QStringLiteral("-c"), script(), QStringLiteral("bash"), programDir, archive, launcher, user};
+    if (started && exitCode == 0)
+        return Outcome::Installed;
+    if (privileged && (!started || exitCode == 126 || exitCode == 127))
+        return Outcome::ApprovalMissing;
+    return Outcome::InstallFailed;
 }
 
-QStringList InstallCommand::privilegedArguments(const QString &helper, const QString &programDir,
-                                                const QString &archive, const QString &launcher,
-                                                const QString &user)
+QString InstallCommand::downloadRoot()
 {
-    return {helper, programDir, archive, launcher, user};
+    QString root = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (root.isEmpty())
+        root = QDir::tempPath() + QStringLiteral("/NuvikZovoz-cache");
+    return root;
 }
 
-QString InstallCommand::currentUser()
+void InstallCommand::removeStaleDownloads(const QString &root)
 {
-    if (const passwd *entry = ::getpwuid(::getuid()))
-        return QString::fromLocal8Bit(entry->pw_name);
-    return qEnvironmentVariable("USER");
+    QDir rootDir(root);
+    const QStringList stale = rootDir.entryList({QStringLiteral("update-*")},
+                                                QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : stale)
+        QDir(rootDir.filePath(name)).removeRecursively();
 }

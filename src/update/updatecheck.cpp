@@ -75,3 +75,11 @@ bool UpdateCheck::downloadAddressAllowed(const QString &address)
     const QString host = url.host().toLower();
     return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
 }
+
+bool UpdateCheck::redirectAllowed(const QUrl &from, const QUrl &to)
+{
+    const QUrl target = from.resolved(to);
+    if (!downloadAddressAllowed(target.toString()))
+        return false;
+    return from.scheme().toLower() != QLatin1String("https") || target.scheme().toLower() == QLatin1String("https");
+}

@@ -4,9 +4,9 @@
 
 namespace UpdateProgress {
 
-bool isComplete(qlonglong received, qlonglong total)
+bool downloadComplete(qlonglong received, qlonglong announced, bool endedCleanly)
 {
-    return received == total;
+    return endedCleanly && (announced < 0 || received == announced);
 }
 
 QString percentText(qlonglong received, qlonglong total)

@@ -6,8 +6,9 @@
 
 namespace UpdateProgress {
 
-// All announced bytes have arrived.
-bool isComplete(qlonglong received, qlonglong total);
+// A transfer that ended cleanly is whole when it brought every announced byte; one
+// without an announced length (a chunked reply) is whole when the server ended it.
+bool downloadComplete(qlonglong received, qlonglong announced, bool endedCleanly);
 // "%1%" with the truncated percentage; empty when the total is not known (<= 0).
 QString percentText(qlonglong received, qlonglong total);
 // The bar's new filled width: it only grows, and never beyond the widget's width.

@@ -58,7 +58,7 @@ void MsgWidget::initWidget()
     m_webCaption = addLabel(QStringLiteral("webCaption"), tr("官方网址："), Palette::kDarkText);
     m_webValue = addLabel(QStringLiteral("webValue"), DeployConfig::aboutWebsite(), Palette::kSecondary);
     m_versionCaption = addLabel(QStringLiteral("versionCaption"), tr("当前版本："), Palette::kDarkText);
-    m_versionValue = addLabel(QStringLiteral("versionValue"), tr("1.0.6.0"), Palette::kSecondary);
+    m_versionValue = addLabel(QStringLiteral("versionValue"), QStringLiteral(ZOVOZ_VERSION), Palette::kSecondary);
     m_facts = {{m_copyrightCaption, m_copyrightValue, m_copyrightValue->text()},
                {m_addressCaption, m_addressValue, m_addressValue->text()},
                {m_telephoneCaption, m_telephoneValue, m_telephoneValue->text()},

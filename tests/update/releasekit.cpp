@@ -53,13 +53,17 @@ bool ReleaseKit::signFile(const QString &path, const QString &signaturePath) con
     return writeFile(signaturePath, sign(readFile(path)));
 }
 
-bool ReleaseKit::makeArchive(const QString &archivePath, const QMap<QString, QByteArray> &files)
+bool ReleaseKit::makeArchive(const QString &archivePath, const QMap<QString, QByteArray> &files,
+                             const QStringList &executables)
 {
     QTemporaryDir staging;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         const QString path = staging.filePath(it.key());
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (!writeFile(path, it.value()))
+            return false;
+        if (executables.contains(it.key())
+            && !QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther))
             return false;
     }
     QProcess tar;
@@ -78,4 +82,40 @@ QByteArray ReleaseKit::readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray ReleaseKit::infoJson(const QString &version)
+{
+    return QStringLiteral("{\n  \"appid\": \"com.nuvik.zovoz\",\n  \"version\": \"%1\"\n}\n").arg(version).toUtf8();
+}
+
+static QByteArray installHelper()
+{
+    return ReleaseKit::readFile(QStringLiteral(ZOVOZ_SOURCE_DIR "/packaging/zovoz-install-update"));
+}
+
+bool ReleaseKit::makeInstalledCopy(const QString &app, const QString &version, const QByteArray &program) const
+{
+    const QString bin = app + QStringLiteral("/files/bin");
+    const auto executable = [](const QString &path) {
+        return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                               | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    };
+    return QDir().mkpath(bin) && writeFile(app + QStringLiteral("/info"), infoJson(version))
+           && writeFile(bin + QStringLiteral("/NuvikZovoz"), program) && executable(bin + QStringLiteral("/NuvikZovoz"))
+           && writeFile(bin + QStringLiteral("/zovoz-install-update"), installHelper())
+           && executable(bin + QStringLiteral("/zovoz-install-update"))
+           && writeFile(bin + QStringLiteral("/deploy.ini"), "[Update]\npublicKey=release.pem\n")
+           && writePublicKey(bin + QStringLiteral("/release.pem"));
+}
+
+bool ReleaseKit::makeRelease(const QString &archivePath, const QString &version, const QByteArray &program,
+                             const QMap<QString, QByteArray> &extraFiles)
+{
+    QMap<QString, QByteArray> files = extraFiles;
+    files.insert(QStringLiteral("info"), infoJson(version));
+    files.insert(QStringLiteral("files/bin/NuvikZovoz"), program);
+    files.insert(QStringLiteral("files/bin/zovoz-install-update"), installHelper());
+    return makeArchive(archivePath, files,
+                       {QStringLiteral("files/bin/NuvikZovoz"), QStringLiteral("files/bin/zovoz-install-update")});
 }

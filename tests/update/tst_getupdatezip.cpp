@@ -1,12 +1,15 @@
-// The update dialog against the stand-in server: offer, cancel, progress, failed
-// and refused downloads, and a verified install run for real in a scratch folder
-// or handed to a stand-in pkexec for a folder the user cannot write.
+// The update dialog against the stand-in server: offer, cancel, progress, failed,
+// refused, chunked and redirected downloads, a verified release installed for real
+// by the helper into a copy the user owns, or handed to a stand-in pkexec for a
+// folder the user cannot write, with what the teacher is told when that fails.
 #include "../ocr/smallfilesystem.h"
 #include "releasekit.h"
 #include "standinserver.h"
 #include "update/c_slider.h"
 #include "update/getupdatezip.h"
+#include "app/usersettings.h"
 #include "update/installcommand.h"
+#include "update/updaterefusal.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -110,6 +113,8 @@ private slots:
     void boundedDownloads_data();
     void boundedDownloads();
     void compulsoryUpdateInstalls();
+    void unusualDownloads_data();
+    void unusualDownloads();
     void readOnlyProgramFolderAsksTheAdministrator_data();
     void readOnlyProgramFolderAsksTheAdministrator();
 
@@ -125,6 +130,7 @@ private:
     QString failureShown(GetUpdateZip &dialog, int *result);
 
     QTemporaryDir m_root;
+    QString m_app;
     QString m_program;
     QString m_release;
     ReleaseKit m_maker;
@@ -138,18 +144,16 @@ void TestGetUpdateZip::initTestCase()
     QVERIFY(m_maker.writePublicKey(m_root.filePath(QStringLiteral("release.pem"))));
     const QString stubs = m_root.filePath(QStringLiteral("stubs"));
     QVERIFY(QDir().mkpath(stubs));
-    // killall must not reach real processes; the launcher only records that it ran.
-    QVERIFY(ReleaseKit::writeFile(stubs + "/killall",
-                                  "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/killall.log\"\n"));
+    // The launcher only records that it ran: the dialog itself must never start it.
     QVERIFY(ReleaseKit::writeFile(stubs + "/RunNuvikZovoz",
                                   "#!/bin/sh\necho ran >> \"$(dirname \"$0\")/launcher.log\"\n"));
     // The administrator's prompt: records what it was asked to run and whether the
     // archive was there, then answers with the code in pkexec.answer (0: approved).
     QVERIFY(ReleaseKit::writeFile(stubs + "/pkexec",
                                   "#!/bin/sh\nd=$(dirname \"$0\")\nprintf '%s\\n' \"$@\" >> \"$d/pkexec.log\"\n"
-                                  "[ -s \"$3\" ] && echo archive present >> \"$d/pkexec.log\"\n"
+                                  "[ -s \"$2\" ] && [ -s \"$3\" ] && echo archive present >> \"$d/pkexec.log\"\n"
                                   "exit $(cat \"$d/pkexec.answer\" 2>/dev/null || echo 0)\n"));
-    for (const char *stub : {"/killall", "/RunNuvikZovoz", "/pkexec"})
+    for (const char *stub : {"/RunNuvikZovoz", "/pkexec"})
         QVERIFY(QFile::setPermissions(stubs + stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     qputenv("PATH", stubs.toUtf8() + ":" + qgetenv("PATH"));
     qputenv("ZOVOZ_DEPLOY_CONFIG", m_root.filePath(QStringLiteral("deploy.ini")).toUtf8());
@@ -158,21 +162,19 @@ void TestGetUpdateZip::initTestCase()
 
 void TestGetUpdateZip::init()
 {
-    m_program = m_root.filePath(QStringLiteral("program dir"));
+    m_app = m_root.filePath(QStringLiteral("program dir"));
+    m_program = m_app + "/files/bin";
     m_release = m_root.filePath(QStringLiteral("release"));
-    QVERIFY(QDir().mkpath(m_program) && QDir().mkpath(m_release));
-    QVERIFY(ReleaseKit::writeFile(m_program + "/NuvikZovoz", "old program"));
-    QFile installed(m_program + "/NuvikZovoz");
-    QVERIFY(installed.open(QIODevice::ReadWrite));
-    QVERIFY(installed.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    QVERIFY(m_maker.makeInstalledCopy(m_app, QStringLiteral("1.0.6.0"), "old program"));
+    QVERIFY(QDir().mkpath(m_release));
     writeDeployConfig(true);
+    QSettings(UserSettings::ensureFile(), QSettings::IniFormat).remove(QStringLiteral("Update"));
 }
 
 void TestGetUpdateZip::cleanup()
 {
-    QDir(m_program).removeRecursively();
+    QDir(m_app).removeRecursively();
     QDir(m_release).removeRecursively();
-    QFile::remove(m_root.filePath(QStringLiteral("stubs/killall.log")));
     QFile::remove(m_root.filePath(QStringLiteral("stubs/launcher.log")));
     QFile::remove(m_root.filePath(QStringLiteral("stubs/pkexec.log")));
     QFile::remove(m_root.filePath(QStringLiteral("stubs/pkexec.answer")));
@@ -183,6 +185,7 @@ void TestGetUpdateZip::writeDeployConfig(bool withKey)
     QFile::remove(m_root.filePath(QStringLiteral("deploy.ini")));
     QSettings ini(m_root.filePath(QStringLiteral("deploy.ini")), QSettings::IniFormat);
     ini.setValue(QStringLiteral("Update/launcher"), m_root.filePath(QStringLiteral("stubs/RunNuvikZovoz")));
+    ini.setValue(QStringLiteral("Update/installHelper"), m_program + "/zovoz-install-update");
     if (withKey)
         ini.setValue(QStringLiteral("Update/publicKey"), QStringLiteral("release.pem"));
 }
@@ -192,6 +195,7 @@ QStringList TestGetUpdateZip::leftovers() const
 {
     QStringList found = QDir(m_program).entryList({QStringLiteral("update_*"), QStringLiteral("temp")},
                                                   QDir::AllEntries | QDir::NoDotAndDotDot);
+    found += QDir(m_app).entryList({QStringLiteral(".update-*")}, QDir::AllEntries | QDir::Hidden);
     QDirIterator cache(GetUpdateZip::downloadRoot(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (cache.hasNext())
         found << cache.next();
@@ -219,8 +223,8 @@ void TestGetUpdateZip::makeRelease(const QString &damage)
     for (int i = 0; i < payload.size(); ++i)
         payload[i] = char(noise.bounded(256));
     const QString archive = m_release + "/update.tar.gz";
-    QVERIFY(ReleaseKit::makeArchive(archive, {{QStringLiteral("NuvikZovoz"), "new program"},
-                                              {QStringLiteral("data.bin"), payload}}));
+    QVERIFY(ReleaseKit::makeRelease(archive, QStringLiteral("1.0.7.0"), "new program",
+                                    {{QStringLiteral("files/bin/data.bin"), payload}}));
     const QByteArray bytes = ReleaseKit::readFile(archive);
     QByteArray signature = (damage == "other key" ? m_stranger : m_maker).sign(bytes);
     if (damage == "flipped byte") {
@@ -464,41 +468,92 @@ void TestGetUpdateZip::compulsoryUpdateInstalls()
     QTest::qWait(400);
     QCOMPARE(server.requestCount("/files/"), 0);
 
-    // The install command ends this process in real life; here killall is a stub,
-    // so the dialog leaves once the command has run.
+    // The dialog waits for the helper and leaves once the release is installed.
     QTimer::singleShot(30000, &dialog, [&dialog] { dialog.close(); });
     QCOMPARE(dialog.exec(), 1);
     QVERIFY(clock.elapsed() >= 1000);
     QCOMPARE(child<QLabel>(dialog, "label_progress")->text(), QStringLiteral("100%"));
     QCOMPARE(ReleaseKit::readFile(m_program + "/NuvikZovoz"), QByteArray("new program"));
     QVERIFY(QFile::exists(m_program + "/data.bin"));
+    QCOMPARE(ReleaseKit::readFile(m_app + "/info"), ReleaseKit::infoJson(QStringLiteral("1.0.7.0")));
     QCOMPARE(leftovers(), QStringList());
-    // Only this user's copies are stopped.
-    QCOMPARE(ReleaseKit::readFile(m_root.filePath(QStringLiteral("stubs/killall.log"))),
-             "-9 -u " + InstallCommand::currentUser().toUtf8() + " NuvikZovoz\n");
-    QCOMPARE(ReleaseKit::readFile(m_root.filePath(QStringLiteral("stubs/launcher.log"))), QByteArray("ran\n"));
+    // Start-up starts the new version, not the dialog or the helper.
+    QVERIFY(!QFile::exists(m_root.filePath(QStringLiteral("stubs/launcher.log"))));
     QVERIFY(!QFile::exists(m_root.filePath(QStringLiteral("stubs/pkexec.log"))));
 }
 
+// Downloads as real servers send them: without a length (chunked), behind
+// redirects (a CDN); and redirects that must not be followed.
+void TestGetUpdateZip::unusualDownloads_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("no Content-Length, ended cleanly") << QStringList{"--download-mode", "chunked"} << true;
+    QTest::newRow("two redirects") << QStringList{"--redirects", "2"} << true;
+    QTest::newRow("more redirects than allowed") << QStringList{"--redirects", "6"} << false;
+    QTest::newRow("redirect to a local file") << QStringList{"--redirect-to", "file:///RELEASE"} << false;
+    QTest::newRow("redirect elsewhere over http") << QStringList{"--redirect-to", "http://d.example/u.tar.gz"} << false;
+}
+
+void TestGetUpdateZip::unusualDownloads()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, installed);
+    makeRelease(QString());
+    const QString archive = m_release + "/update.tar.gz";
+    options.replaceInStrings(QStringLiteral("file:///RELEASE"), QUrl::fromLocalFile(archive).toString());
+    StandInServer server;
+    QVERIFY(server.start(QStringList{"--archive", archive, "--signature", archive + ".sig"} + options));
+    GetUpdateZip dialog(QStringLiteral("新版本升级"), server.baseUrl() + "/files/update.tar.gz", nullptr);
+    dialog.setProgramDirectory(m_program);
+    dialog.show();
+    QTimer::singleShot(0, &dialog, [&] { QTest::mouseClick(child<QPushButton>(dialog, "pushButton_update"), Qt::LeftButton); });
+    int result = -1;
+    QString tip;
+    if (installed) {
+        QTimer::singleShot(30000, &dialog, [&dialog] { dialog.close(); });
+        result = dialog.exec();
+    } else {
+        tip = failureShown(dialog, &result);
+    }
+    QCOMPARE(result, installed ? 1 : 0);
+    QCOMPARE(tip, installed ? QString() : QStringLiteral("下载失败"));
+    QCOMPARE(ReleaseKit::readFile(m_program + "/NuvikZovoz"), installed ? QByteArray("new program") : QByteArray("old program"));
+    QCOMPARE(leftovers(), QStringList());
+}
+
 // An installed program lives in a folder the user cannot write: the verified
-// archive, downloaded into the user's cache, is handed to the installed helper
-// through pkexec, once; a refusal ends as a failed download.
+// release and its signature, downloaded into the user's cache, are handed to the
+// installed helper through pkexec, once. The teacher is told what failed: the
+// administrator's approval (not asked again today) or the install.
 void TestGetUpdateZip::readOnlyProgramFolderAsksTheAdministrator_data()
 {
-    QTest::addColumn<int>("answer");
-    QTest::newRow("administrator approves") << 0;
-    QTest::newRow("administrator refuses") << 126;
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("administrator approves") << "0" << "";
+    QTest::newRow("administrator refuses") << "126" << "需要管理员授权";
+    QTest::newRow("no authentication agent") << "127" << "需要管理员授权";
+    QTest::newRow("no pkexec") << "missing" << "需要管理员授权";
+    QTest::newRow("the helper fails") << "1" << "安装失败";
 }
 
 void TestGetUpdateZip::readOnlyProgramFolderAsksTheAdministrator()
 {
-    QFETCH(int, answer);
+    QFETCH(QString, answer);
+    QFETCH(QString, tip);
     ReadOnlyFolder folder;
     if (!folder.isReady())
         QSKIP("no read-only folder can be made here (needs a tmpfs mount as root)");
     QVERIFY(GetUpdateZip::needsAdministrator(folder.path()));
     QVERIFY(!GetUpdateZip::needsAdministrator(m_program));
-    QVERIFY(ReleaseKit::writeFile(m_root.filePath(QStringLiteral("stubs/pkexec.answer")), QByteArray::number(answer)));
+    const QString pkexec = m_root.filePath(QStringLiteral("stubs/pkexec"));
+    const QString hidden = pkexec + ".hidden";
+    if (answer == "missing") {
+        if (!QStandardPaths::findExecutable(QStringLiteral("pkexec"), {QStringLiteral("/usr/bin"), QStringLiteral("/bin")}).isEmpty())
+            QSKIP("a real pkexec is installed here");
+        QVERIFY(QFile::rename(pkexec, hidden));
+    }
+    QVERIFY(ReleaseKit::writeFile(m_root.filePath(QStringLiteral("stubs/pkexec.answer")), answer.toUtf8()));
     QSettings(m_root.filePath(QStringLiteral("deploy.ini")), QSettings::IniFormat)
         .setValue(QStringLiteral("Update/installHelper"), QStringLiteral("/opt/x/zovoz-install-update"));
     makeRelease(QString());
@@ -506,33 +561,36 @@ void TestGetUpdateZip::readOnlyProgramFolderAsksTheAdministrator()
     QVERIFY(server.start({"--archive", m_release + "/update.tar.gz", "--signature",
                           m_release + "/update.tar.gz.sig"}));
     GetUpdateZip dialog(QStringLiteral("新版本升级"), server.baseUrl() + "/files/update.tar.gz", nullptr);
+    dialog.setOfferedVersion(QStringLiteral("100007"));
     dialog.setProgramDirectory(folder.path());
     dialog.show();
     dialog.installAuto();
     int result = -1;
-    QString tip;
-    if (answer == 0) {
+    QString shown;
+    if (tip.isEmpty()) {
         QTimer::singleShot(30000, &dialog, [&dialog] { dialog.close(); });
         result = dialog.exec();
     } else {
-        tip = failureShown(dialog, &result);
+        shown = failureShown(dialog, &result);
     }
-    QCOMPARE(result, answer == 0 ? 1 : 0);
-    QCOMPARE(tip, answer == 0 ? QString() : QStringLiteral("下载失败"));
-
+    if (answer == "missing")
+        QVERIFY(QFile::rename(hidden, pkexec));
+    QCOMPARE(result, tip.isEmpty() ? 1 : 0);
+    QCOMPARE(shown, tip);
+    QCOMPARE(UpdateRefusal::refusedOn(UserSettings::ensureFile(), QStringLiteral("100007"), QDate::currentDate()),
+             tip == QStringLiteral("需要管理员授权"));
+    QCOMPARE(leftovers(), QStringList());
+    QCOMPARE(server.requestCount("/files/update.tar.gz"), 2);
+    if (answer == "missing")
+        return;
     const QStringList asked = QString::fromUtf8(ReleaseKit::readFile(m_root.filePath(QStringLiteral("stubs/pkexec.log"))))
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(asked.size(), 6); // one prompt: helper, four arguments, the archive check
+    QCOMPARE(asked.size(), 4); // one prompt: the helper, the release, its signature; the release was there
     QCOMPARE(asked.at(0), QStringLiteral("/opt/x/zovoz-install-update"));
-    QCOMPARE(asked.at(1), folder.path());
-    QVERIFY2(asked.at(2).startsWith(GetUpdateZip::downloadRoot() + "/update-"), qPrintable(asked.at(2)));
-    QVERIFY(asked.at(2).endsWith(QStringLiteral(".tar.gz")));
-    QCOMPARE(asked.at(3), m_root.filePath(QStringLiteral("stubs/RunNuvikZovoz")));
-    QCOMPARE(asked.at(4), InstallCommand::currentUser());
-    QCOMPARE(asked.at(5), QStringLiteral("archive present"));
-    if (answer != 0)
-        QCOMPARE(leftovers(), QStringList());
-    QCOMPARE(server.requestCount("/files/update.tar.gz"), 2);
+    QVERIFY2(asked.at(1).startsWith(GetUpdateZip::downloadRoot() + "/update-"), qPrintable(asked.at(1)));
+    QVERIFY(asked.at(1).endsWith(QStringLiteral(".tar.gz")));
+    QCOMPARE(asked.at(2), asked.at(1) + ".sig");
+    QCOMPARE(asked.at(3), QStringLiteral("archive present"));
 }
 
 QTEST_MAIN(TestGetUpdateZip)

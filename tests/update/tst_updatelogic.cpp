@@ -1,11 +1,14 @@
 // The widget-free parts of the self-update: reading the server's reply, the
-// progress arithmetic, the signature check and the install command (run for real).
+// progress arithmetic, redirects, the signature check, what the install helper is
+// given and what its answer means. The helper itself runs for real in
+// tests/packaging/tst_installhelper.
 #include "app/deployconfig.h"
 #include "releasekit.h"
 #include "update/installcommand.h"
 #include "update/signatureverifier.h"
 #include "update/updatecheck.h"
 #include "update/updateprogress.h"
+#include "update/updaterefusal.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -33,15 +36,20 @@ private slots:
     void limitSettings_data();
     void limitSettings();
     void progress();
-    void progressWithUnknownTotal();
+    void completion_data();
+    void completion();
+    void redirects_data();
+    void redirects();
     void signature_data();
     void signature();
     void signReleaseScriptIsUnderstood();
     void archivePath();
-    void scriptKeepsItsEightStepsInOrder();
-    void packagedHelperHoldsTheSameSteps();
-    void installRunsForReal_data();
-    void installRunsForReal();
+    void helperGetsOnlyTheRelease();
+    void helperAnswers_data();
+    void helperAnswers();
+    void packagedHelperIsTheOnePolkitNames();
+    void refusedOfferWaitsForTheNextDay();
+    void staleDownloadsAreRemoved();
 };
 
 void TestUpdateLogic::versionRequestAddress()
@@ -182,18 +190,59 @@ void TestUpdateLogic::progress()
         QCOMPARE(UpdateProgress::percentText(reports[i].first, 1000), reports[i].second);
         fill = UpdateProgress::nextFillWidth(fill, reports[i].first, 1000, 424);
         QCOMPARE(fill, widths[i]);
-        QCOMPARE(UpdateProgress::isComplete(reports[i].first, 1000), i == 3);
+        QCOMPARE(UpdateProgress::downloadComplete(reports[i].first, 1000, true), i == 3);
     }
     QCOMPARE(UpdateProgress::percentText(333, 1000), QStringLiteral("33%"));
 }
 
-void TestUpdateLogic::progressWithUnknownTotal()
+// A reply without a length (chunked, as many servers send) is whole when the
+// server ended it cleanly; the size limit is the download's own (tst_getupdatezip).
+void TestUpdateLogic::completion_data()
 {
+    QTest::addColumn<qlonglong>("received");
+    QTest::addColumn<qlonglong>("announced");
+    QTest::addColumn<bool>("endedCleanly");
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("all announced bytes") << 1000LL << 1000LL << true << true;
+    QTest::newRow("fewer than announced") << 999LL << 1000LL << true << false;
+    QTest::newRow("no length, ended cleanly") << 5000LL << -1LL << true << true;
+    QTest::newRow("no length, cut off") << 5000LL << -1LL << false << false;
+    QTest::newRow("all bytes, then an error") << 1000LL << 1000LL << false << false;
+}
+
+void TestUpdateLogic::completion()
+{
+    QFETCH(qlonglong, received);
+    QFETCH(qlonglong, announced);
+    QFETCH(bool, endedCleanly);
+    QFETCH(bool, complete);
+    QCOMPARE(UpdateProgress::downloadComplete(received, announced, endedCleanly), complete);
+    // Without a total there is no percentage and the bar stays where it is.
     QCOMPARE(UpdateProgress::percentText(500, -1), QString());
-    QCOMPARE(UpdateProgress::percentText(0, 0), QString());
     QCOMPARE(UpdateProgress::nextFillWidth(10, 500, -1, 424), 10.0);
-    QCOMPARE(UpdateProgress::nextFillWidth(10, 0, 0, 424), 10.0);
-    QVERIFY(!UpdateProgress::isComplete(500, -1));
+}
+
+void TestUpdateLogic::redirects_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("https to https (a CDN)") << "https://u.example/r.deb" << "https://cdn.example/r.deb" << true;
+    QTest::newRow("relative") << "https://u.example/a/r.deb" << "/b/r.deb" << true;
+    QTest::newRow("https down to http") << "https://u.example/r.deb" << "http://cdn.example/r.deb" << false;
+    QTest::newRow("https to loopback http") << "https://u.example/r.deb" << "http://127.0.0.1/r.deb" << false;
+    QTest::newRow("to a local file") << "https://u.example/r.deb" << "file:///etc/passwd" << false;
+    QTest::newRow("to ftp") << "https://u.example/r.deb" << "ftp://cdn.example/r.deb" << false;
+    QTest::newRow("loopback stand-in to itself") << "http://127.0.0.1:8080/r" << "http://127.0.0.1:8080/s" << true;
+    QTest::newRow("loopback stand-in to elsewhere") << "http://127.0.0.1:8080/r" << "http://d.example/s" << false;
+}
+
+void TestUpdateLogic::redirects()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, followed);
+    QCOMPARE(UpdateCheck::redirectAllowed(QUrl(from), QUrl(to)), followed);
 }
 
 void TestUpdateLogic::signature_data()
@@ -297,42 +346,59 @@ void TestUpdateLogic::archivePath()
     const QDateTime when(QDate(2026, 3, 7), QTime(9, 5, 3));
     QCOMPARE(InstallCommand::archivePath(QStringLiteral("/opt/x"), when),
              QStringLiteral("/opt/x/update_20260307090503.tar.gz"));
+    QCOMPARE(InstallCommand::archivePath(QStringLiteral("/opt/x"), when, "https://u.example/zovoz_1.0.7.0.deb?t=1"),
+             QStringLiteral("/opt/x/update_20260307090503.deb"));
+    QCOMPARE(InstallCommand::archivePath(QStringLiteral("/opt/x"), when, "https://u.example/deb/release.tar.gz"),
+             QStringLiteral("/opt/x/update_20260307090503.tar.gz"));
     const QRegularExpression pattern(QStringLiteral("^/opt/x/update_\\d{14}\\.tar\\.gz$"));
     QVERIFY(pattern.match(InstallCommand::archivePath(QStringLiteral("/opt/x"),
                                                       QDateTime::currentDateTime())).hasMatch());
 }
 
-void TestUpdateLogic::scriptKeepsItsEightStepsInOrder()
+// Nothing but the release and its signature: no folder, no program, no user that
+// the teacher's side could point elsewhere.
+void TestUpdateLogic::helperGetsOnlyTheRelease()
 {
-    const QStringList steps = InstallCommand::scriptSteps();
-    QStringList commands;
-    for (const QString &step : steps)
-        commands << step.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(';'));
-    QCOMPARE(commands, (QStringList{"mkdir", "tar", "killall", "rsync", "rm", "rm", "sync", "if"}));
-    QCOMPARE(steps[0] + steps[1], QStringLiteral(R"(mkdir "$1/temp";tar -zxvmf "$2" -C "$1/temp";)"));
-    // Only the user's own copies stop; other users of the machine keep theirs.
-    QCOMPARE(steps[2], QStringLiteral(R"(killall -9 -u "$4" NuvikZovoz;)"));
-
-    // The paths travel as arguments; the script text never contains them.
-    const QString dir = QStringLiteral("/opt/x");
-    const QString archive = QStringLiteral("/home/t/.cache/NuvikZovoz/update-a1b2c3/update_20260307090503.tar.gz");
-    const QString launcher = QStringLiteral("/opt/apps/com.nuvik.zovoz/files/bin/RunNuvikZovoz");
-    QCOMPARE(InstallCommand::bashArguments(dir, archive, launcher, "teacher"),
-             (QStringList{"-c", InstallCommand::script(), "bash", dir, archive, launcher, "teacher"}));
-    QCOMPARE(InstallCommand::privilegedArguments("/opt/x/zovoz-install-update", dir, archive, launcher, "teacher"),
-             (QStringList{"/opt/x/zovoz-install-update", dir, archive, launcher, "teacher"}));
-    QVERIFY(!InstallCommand::script().contains(QStringLiteral("/opt")));
+    const QString archive = QStringLiteral("/home/t/.cache/NuvikZovoz/update-a1b2c3/update_20260307090503.deb");
+    QCOMPARE(InstallCommand::helperArguments(archive, archive + ".sig"), (QStringList{archive, archive + ".sig"}));
+    QCOMPARE(InstallCommand::privilegedArguments("/opt/x/zovoz-install-update", archive, archive + ".sig"),
+             (QStringList{"/opt/x/zovoz-install-update", archive, archive + ".sig"}));
 }
 
-// The helper pkexec runs is the same install command, and the package's polkit
-// action names the place the package puts it.
-void TestUpdateLogic::packagedHelperHoldsTheSameSteps()
+void TestUpdateLogic::helperAnswers_data()
 {
-    QStringList lines = QString::fromUtf8(ReleaseKit::readFile(ZOVOZ_SOURCE_DIR "/packaging/zovoz-install-update"))
-                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString &l) { return l.startsWith('#'); }),
-                lines.end());
-    QCOMPARE(lines, InstallCommand::scriptSteps());
+    QTest::addColumn<bool>("privileged");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("outcome");
+    const int installed = int(InstallCommand::Outcome::Installed);
+    const int approval = int(InstallCommand::Outcome::ApprovalMissing);
+    const int failed = int(InstallCommand::Outcome::InstallFailed);
+    QTest::newRow("installed") << true << true << 0 << installed;
+    QTest::newRow("prompt dismissed or refused") << true << true << 126 << approval;
+    QTest::newRow("no agent, no bus, not authorised") << true << true << 127 << approval;
+    QTest::newRow("no pkexec") << true << false << -1 << approval;
+    QTest::newRow("helper refused the release") << true << true << 2 << failed;
+    QTest::newRow("helper failed") << true << true << 1 << failed;
+    QTest::newRow("helper crashed") << true << true << -1 << failed;
+    QTest::newRow("own copy installed") << false << true << 0 << installed;
+    QTest::newRow("own copy: 127 is the helper's") << false << true << 127 << failed;
+    QTest::newRow("own copy: no helper") << false << false << -1 << failed;
+}
+
+void TestUpdateLogic::helperAnswers()
+{
+    QFETCH(bool, privileged);
+    QFETCH(bool, started);
+    QFETCH(int, exitCode);
+    QFETCH(int, outcome);
+    QCOMPARE(int(InstallCommand::outcome(privileged, started, exitCode)), outcome);
+}
+
+// The package's polkit action names the place the package puts the helper, and the
+// program asks for that one.
+void TestUpdateLogic::packagedHelperIsTheOnePolkitNames()
+{
     const QByteArray policy = ReleaseKit::readFile(ZOVOZ_SOURCE_DIR "/packaging/com.nuvik.zovoz.install-update.policy");
     QVERIFY(policy.contains("<action id=\"com.nuvik.zovoz.install-update\">"));
     QVERIFY(policy.contains("<annotate key=\"org.freedesktop.policykit.exec.path\">"
@@ -341,60 +407,33 @@ void TestUpdateLogic::packagedHelperHoldsTheSameSteps()
     QCOMPARE(DeployConfig::updateInstallHelper(), QStringLiteral("/opt/apps/com.nuvik.zovoz/files/bin/zovoz-install-update"));
 }
 
-void TestUpdateLogic::installRunsForReal_data()
+void TestUpdateLogic::refusedOfferWaitsForTheNextDay()
 {
-    QTest::addColumn<QString>("programFolder");
-    QTest::newRow("plain") << "bin";
-    QTest::newRow("blanks, quotes and a command") << "my prog's \"dir\" $(touch PWNED); x";
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("ZovozConfig.ini"));
+    const QDate today(2026, 12, 18);
+    QVERIFY(!UpdateRefusal::refusedOn(settings, QStringLiteral("100007"), today));
+    UpdateRefusal::remember(settings, QStringLiteral("100007"), today);
+    QVERIFY(UpdateRefusal::refusedOn(settings, QStringLiteral("100007"), today));
+    QVERIFY(!UpdateRefusal::refusedOn(settings, QStringLiteral("100007"), today.addDays(1)));
+    QVERIFY(!UpdateRefusal::refusedOn(settings, QStringLiteral("100008"), today));
+    QVERIFY(!UpdateRefusal::refusedOn(settings, QString(), today));
 }
 
-void TestUpdateLogic::installRunsForReal()
+// A download killed half-way (SIGTERM, a crash) leaves its folder; the next start
+// clears every such folder and nothing else of the cache.
+void TestUpdateLogic::staleDownloadsAreRemoved()
 {
-    QFETCH(QString, programFolder);
-    QTemporaryDir root;
-    const QString program = root.filePath(programFolder);
-    const QString stubs = root.filePath(QStringLiteral("stubs"));
-    QVERIFY(QDir().mkpath(program) && QDir().mkpath(stubs));
-    QVERIFY(ReleaseKit::writeFile(program + "/NuvikZovoz", "old program"));
-    QVERIFY(ReleaseKit::writeFile(program + "/settings.ini", "kept"));
-    // An installed program is older than the release (rsync compares times and sizes).
-    QFile installed(program + "/NuvikZovoz");
-    QVERIFY(installed.open(QIODevice::ReadWrite));
-    QVERIFY(installed.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
-    installed.close();
-
-    const QString killallLog = root.filePath(QStringLiteral("killall.log"));
-    const QString launcherLog = root.filePath(QStringLiteral("launcher.log"));
-    const QString launcher = stubs + "/RunNuvikZovoz";
-    QVERIFY(ReleaseKit::writeFile(stubs + "/killall", "#!/bin/sh\necho \"$@\" >> '" + killallLog.toUtf8() + "'\n"));
-    QVERIFY(ReleaseKit::writeFile(launcher, "#!/bin/sh\necho ran >> '" + launcherLog.toUtf8() + "'\n"));
-    for (const QString &stub : {stubs + "/killall", launcher})
-        QVERIFY(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-
-    const QString downloads = root.filePath(QStringLiteral("cache/update-x1"));
-    QVERIFY(QDir().mkpath(downloads));
-    const QString archive = InstallCommand::archivePath(downloads, QDateTime::currentDateTime());
-    QVERIFY(ReleaseKit::makeArchive(archive, {{QStringLiteral("NuvikZovoz"), "new program"},
-                                              {QStringLiteral("lib/libextra.so"), "library"}}));
-
-    QProcess bash;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PATH"), stubs + ":" + env.value(QStringLiteral("PATH")));
-    bash.setProcessEnvironment(env);
-    bash.setWorkingDirectory(root.path());
-    bash.start(QStringLiteral("bash"), InstallCommand::bashArguments(program, archive, launcher,
-                                                                     InstallCommand::currentUser()));
-    QVERIFY(bash.waitForFinished(30000));
-
-    QCOMPARE(ReleaseKit::readFile(program + "/NuvikZovoz"), QByteArray("new program"));
-    QCOMPARE(ReleaseKit::readFile(program + "/lib/libextra.so"), QByteArray("library"));
-    QCOMPARE(ReleaseKit::readFile(program + "/settings.ini"), QByteArray("kept"));
-    QVERIFY(!QFileInfo::exists(program + "/temp"));
-    QVERIFY(!QFileInfo::exists(archive));
-    QCOMPARE(ReleaseKit::readFile(killallLog), "-9 -u " + InstallCommand::currentUser().toUtf8() + " NuvikZovoz\n");
-    QCOMPARE(ReleaseKit::readFile(launcherLog), QByteArray("ran\n"));
-    QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("PWNED"))));
-    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 5);
+    QTemporaryDir dir;
+    for (const QString &folder : {dir.filePath(QStringLiteral("update-AbC123")), dir.filePath(QStringLiteral("update-x"))}) {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(ReleaseKit::writeFile(folder + "/update_1.tar.gz", "half"));
+    }
+    QVERIFY(ReleaseKit::writeFile(dir.filePath(QStringLiteral("other.txt")), "kept"));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("thumbnails"))));
+    InstallCommand::removeStaleDownloads(dir.path());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             (QStringList{"other.txt", "thumbnails"}));
 }
 
 QTEST_GUILESS_MAIN(TestUpdateLogic)

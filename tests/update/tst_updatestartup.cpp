@@ -1,9 +1,10 @@
 // The real program against the stand-in server: a compulsory, correctly signed
-// offer is downloaded and installed, the old process ends with status 0 after
-// starting its successor, and the successor starts normally.
+// offer is downloaded and installed by the helper into a copy laid out as the
+// package installs it; the old process waits for it, starts its successor from its
+// own session (its environment and working folder) and ends with status 0, and the
+// successor starts normally.
 #include "releasekit.h"
 #include "standinserver.h"
-#include "update/installcommand.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -78,19 +79,25 @@ void TestUpdateStartup::compulsoryUpdateRestartsTheProgram()
         QSKIP("the program has not been built");
 
     QTemporaryDir root;
-    const QString program = root.filePath(QStringLiteral("program dir"));
+    const QString app = root.filePath(QStringLiteral("program dir"));
+    const QString program = app + "/files/bin";
     const QString stubs = root.filePath(QStringLiteral("stubs"));
-    QVERIFY(QDir().mkpath(program) && QDir().mkpath(stubs));
-    QVERIFY(QFile::copy(built, program + "/NuvikZovoz"));
-    QVERIFY(ReleaseKit::writeFile(stubs + "/killall", "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/killall.log\"\n"));
-    QVERIFY(ReleaseKit::writeFile(stubs + "/RunNuvikZovoz", "#!/bin/sh\necho ran >> \"$(dirname \"$0\")/launcher.log\"\n"));
-    for (const char *stub : {"/killall", "/RunNuvikZovoz"})
-        QVERIFY(QFile::setPermissions(stubs + stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-
+    const QString home = root.filePath(QStringLiteral("teacher's folder"));
+    QVERIFY(QDir().mkpath(stubs) && QDir().mkpath(home));
     ReleaseKit maker;
     QVERIFY(maker.isValid());
+    const QByteArray built_ = ReleaseKit::readFile(built);
+    QVERIFY(maker.makeInstalledCopy(app, QStringLiteral("1.0.6.0"), built_));
+    // The launcher records who starts it, from where, then starts the program as the
+    // package's launcher does.
+    QVERIFY(ReleaseKit::writeFile(stubs + "/RunNuvikZovoz",
+                                  "#!/bin/sh\necho \"ran $PWD $ZOVOZ_UPDATE_TEST_RUN\" >> \"$(dirname \"$0\")/launcher.log\"\n"
+                                  "exec '" + program.toUtf8() + "/NuvikZovoz'\n"));
+    QVERIFY(QFile::setPermissions(stubs + "/RunNuvikZovoz", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
     const QString archive = root.filePath(QStringLiteral("update.tar.gz"));
-    QVERIFY(ReleaseKit::makeArchive(archive, {{QStringLiteral("release.txt"), "1.0.7.0"}}));
+    QVERIFY(ReleaseKit::makeRelease(archive, QStringLiteral("1.0.7.0"), built_,
+                                    {{QStringLiteral("files/bin/release.txt"), "1.0.7.0"}}));
     QVERIFY(maker.signFile(archive, archive + ".sig"));
     QVERIFY(maker.writePublicKey(root.filePath(QStringLiteral("release.pem"))));
 
@@ -102,16 +109,18 @@ void TestUpdateStartup::compulsoryUpdateRestartsTheProgram()
         ini.setValue(QStringLiteral("Update/baseUrl"), server.baseUrl());
         ini.setValue(QStringLiteral("Update/publicKey"), QStringLiteral("release.pem"));
         ini.setValue(QStringLiteral("Update/launcher"), stubs + "/RunNuvikZovoz");
+        ini.setValue(QStringLiteral("Update/installHelper"), program + "/zovoz-install-update");
     }
 
-    m_marker = "ZOVOZ_UPDATE_TEST_RUN=" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    const QByteArray runId = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    m_marker = "ZOVOZ_UPDATE_TEST_RUN=" + runId;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PATH"), stubs + ":" + env.value(QStringLiteral("PATH")));
     env.insert(QStringLiteral("ZOVOZ_DEPLOY_CONFIG"), root.filePath(QStringLiteral("deploy.ini")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
-    env.insert(QString::fromLatin1(m_marker.split('=').at(0)), QString::fromLatin1(m_marker.split('=').at(1)));
+    env.insert(QStringLiteral("ZOVOZ_UPDATE_TEST_RUN"), QString::fromLatin1(runId));
     QProcess first;
     first.setProcessEnvironment(env);
+    first.setWorkingDirectory(home);
     first.setProcessChannelMode(QProcess::ForwardedChannels);
     first.start(program + "/NuvikZovoz", QStringList());
     QVERIFY(first.waitForStarted(10000));
@@ -119,12 +128,11 @@ void TestUpdateStartup::compulsoryUpdateRestartsTheProgram()
     QCOMPARE(first.exitStatus(), QProcess::NormalExit);
     QCOMPARE(first.exitCode(), 0);
 
-    QCOMPARE(ReleaseKit::readFile(stubs + "/launcher.log"), QByteArray("ran\n"));
-    QCOMPARE(ReleaseKit::readFile(stubs + "/killall.log"), "-9 -u " + InstallCommand::currentUser().toUtf8() + " NuvikZovoz\n");
+    QCOMPARE(ReleaseKit::readFile(stubs + "/launcher.log"), "ran " + home.toUtf8() + " " + runId + "\n");
     QCOMPARE(ReleaseKit::readFile(program + "/release.txt"), QByteArray("1.0.7.0"));
-    QCOMPARE(QDir(program).entryList({QStringLiteral("update_*"), QStringLiteral("temp")},
-                                     QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-    // The archive went through a private folder of the user's cache and is gone.
+    QCOMPARE(ReleaseKit::readFile(app + "/info"), ReleaseKit::infoJson(QStringLiteral("1.0.7.0")));
+    QCOMPARE(QDir(app).entryList({QStringLiteral(".update-*")}, QDir::AllEntries | QDir::Hidden), QStringList());
+    // The release went through a private folder of the user's cache and is gone.
     QDirIterator cache(root.filePath(QStringLiteral("cache")), QDir::Files, QDirIterator::Subdirectories);
     QVERIFY2(!cache.hasNext(), qPrintable(cache.hasNext() ? cache.next() : QString()));
 

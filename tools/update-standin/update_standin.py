@@ -19,6 +19,10 @@ Ways to misbehave, for the tests:
   --download-mode endless send data without a length and without end (64 MiB at
                           most, then hold the connection)
   --download-mode huge    announce 2 GiB, send 64 KiB, then hold the connection
+  --download-mode chunked send the archive chunked, without a length, and end it
+  --redirects N           answer /files/... with N redirects (302, with a body)
+                          through /r1/files/..., /r2/files/..., then the file
+  --redirect-to URL       answer /files/... with a redirect to URL
   --offer-count N         after N version replies answer --later-reply instead
   --log FILE              append "GET <path>" for each request
 """
@@ -43,8 +47,10 @@ def parse_args():
     p.add_argument("--archive")
     p.add_argument("--signature")
     p.add_argument("--version-mode", choices=["normal", "silent"], default="normal")
-    p.add_argument("--download-mode", choices=["normal", "slow", "cutoff", "silent", "drip", "endless", "huge"], default="normal")
+    p.add_argument("--download-mode", choices=["normal", "slow", "cutoff", "silent", "drip", "endless", "huge", "chunked"], default="normal")
     p.add_argument("--chunk-delay", type=float, default=0.1)
+    p.add_argument("--redirects", type=int, default=0)
+    p.add_argument("--redirect-to")
     p.add_argument("--log")
     return p.parse_args()
 
@@ -126,6 +132,42 @@ def make_handler(state):
                 self.wfile.flush()
                 time.sleep(state.args.chunk_delay)
 
+        def chunked(self, body):
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            step = max(1, len(body) // 7)
+            for start in range(0, len(body), step):
+                piece = body[start:start + step]
+                self.wfile.write(b"%x\r\n" % len(piece) + piece + b"\r\n")
+            self.wfile.write(b"0\r\n\r\n")
+            self.wfile.flush()
+
+        def redirect(self, location):
+            # A body, as real servers send one: it must never be taken for the file.
+            body = b"<html><body>moved</body></html>"
+            self.send_response(302)
+            self.send_header("Location", location)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+
+        def redirected(self, path):
+            """Answers a redirect for /files/... and /rK/files/...; None when the file itself is due."""
+            hop = 0
+            if path.startswith("/r") and "/files/" in path:
+                hop = int(path[2:path.index("/files/")])
+                path = path[path.index("/files/"):]
+            if state.args.redirect_to and hop == 0:
+                self.redirect(state.args.redirect_to)
+                return None
+            if hop < state.args.redirects:
+                self.redirect("/r%d%s" % (hop + 1, path))
+                return None
+            return path
+
         def not_found(self):
             self.send_response(404)
             self.send_header("Content-Length", "0")
@@ -134,6 +176,10 @@ def make_handler(state):
         def do_GET(self):
             state.log("GET " + self.path)
             path = self.path.split("?", 1)[0]
+            if path.startswith("/r") and "/files/" in path or path.startswith("/files/"):
+                path = self.redirected(path)
+                if path is None:
+                    return
             if path.startswith("/version/"):
                 self.version()
             elif path.startswith("/files/") and path.endswith(".sig"):
@@ -165,6 +211,8 @@ def make_handler(state):
                     return self.huge()
                 if mode == "drip":
                     return self.drip(body)
+                if mode == "chunked":
+                    return self.chunked(body)
             except (BrokenPipeError, ConnectionResetError):
                 self.close_connection = True
                 return

@@ -304,6 +304,14 @@
         <translation>Download failed</translation>
     </message>
     <message>
+        <source>需要管理员授权</source>
+        <translation>Administrator approval needed</translation>
+    </message>
+    <message>
+        <source>安装失败</source>
+        <translation>Installation failed</translation>
+    </message>
+    <message>
         <source>确定</source>
         <translation>OK</translation>
     </message>
@@ -534,10 +542,6 @@
     <message>
         <source>当前版本：</source>
         <translation>Version:</translation>
-    </message>
-    <message>
-        <source>1.0.6.0</source>
-        <translation>1.0.6.0</translation>
     </message>
     <message>
         <source>快捷键：</source>
