@@ -12,7 +12,7 @@ packages=(
   libavcodec-dev libavformat-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   xvfb xauth x11-utils imagemagick python3 openbox libxcb1-dev poppler-utils
   bash tar rsync psmisc xdg-utils coreutils
-  dpkg-dev fakeroot file lintian
+  dpkg-dev fakeroot file lintian appstream
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
-# Signs a release archive for the program's self-update, and makes the key pair.
+# Signs a release for the program's self-update, and makes the key pair.
 #
 #   sign-release.sh keygen <private.pem> <public.pem>
 #       Makes an Ed25519 key pair once. Keep private.pem secret and off the update
-#       server; install public.pem with the program and name it in deploy.ini:
+#       server; install public.pem root-owned with the program and name it in the
+#       installation's deploy.ini:
 #           [Update]
 #           publicKey=/opt/apps/com.nuvik.zovoz/files/release-public.pem
 #
-#   sign-release.sh sign <private.pem> <update.tar.gz>
-#       Writes <update.tar.gz>.sig (the 64 raw signature bytes). Publish it beside
-#       the archive: the program fetches the download address plus ".sig" and
-#       installs nothing whose signature does not match.
+#   sign-release.sh sign <private.pem> <release>
+#       Writes <release>.sig (the 64 raw signature bytes). The release is the .deb
+#       CPack builds (for installations of the package) or a .tar.gz of "info" and
+#       "files/" (for copies dpkg does not own). Publish the signature beside it:
+#       the program fetches the download address plus ".sig", and both the program
+#       and the install helper refuse a release whose signature does not match.
 #
-#   sign-release.sh verify <public.pem> <update.tar.gz>
-#       Checks <update.tar.gz>.sig as the program will.
+#   sign-release.sh verify <public.pem> <release>
+#       Checks <release>.sig as the install helper will.
 set -euo pipefail
 
-usage() { sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+usage() { sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 [ $# -eq 3 ] || usage
 
 case "$1" in
