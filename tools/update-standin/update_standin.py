@@ -151,8 +151,10 @@ def make_handler(state):
             self.send_header("Location", location)
             self.send_header("Content-Type", "text/html")
             self.send_header("Content-Length", str(len(body)))
+            self.send_header("Connection", "close")
             self.end_headers()
             self.wfile.write(body)
+            self.close_connection = True
 
         def redirected(self, path):
             """Answers a redirect for /files/... and /rK/files/...; None when the file itself is due."""
